@@ -1,0 +1,18 @@
+#pragma once
+// The one program-wide setting: the character between integer and fraction
+// digits, which ParseNumber accepts and FormatNumber writes. It is the only
+// global state of the evaluation, and like the rest of it belongs to the one
+// thread that runs the commands.
+
+namespace kvur {
+
+// Reads the numeric decimal point of the user's locale (LC_ALL, LC_NUMERIC,
+// LANG, as the C library resolves them) without touching the process's
+// global locale. A point that is not exactly one byte, or none, gives '.'.
+//   de_DE.UTF-8 → ','   C → '.'   ps_AF.UTF-8 (U+066B, two bytes) → '.'
+void LoadDecimalSeparator();
+
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+}  // namespace kvur

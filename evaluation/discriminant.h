@@ -1,0 +1,23 @@
+#pragma once
+#include <string_view>
+
+namespace kvur {
+
+struct Coefficients {
+    double a = 0;
+    double b = 0;
+    double c = 0;
+};
+
+// Parses a, then b, then c, each rounded once to a double; the first failure
+// ends it, so with a = «x» and b = «1e999» the failure is about «x».
+//   «1.7976931348623159e308» → EOverflow      «1e-400» → 0
+Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c);
+
+// D = b·b − (4·a)·c, each step rounded to extended, the result rounded once
+// to a double; EOverflow when that double would be infinite.
+//   (1, 5, 6) → 1      (1e200, 2e200, 1e200) → 0      (1, 1e200, 1) → EOverflow
+//   (1e-200, 0, 1e-200) → -0
+double ComputeDiscriminant(const Coefficients& k);
+
+}  // namespace kvur

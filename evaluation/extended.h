@@ -1,0 +1,64 @@
+#pragma once
+// The x87 80-bit extended format, done in software.
+//
+// A value is a sign bit, a 15-bit exponent biased by 16383 and a 64-bit
+// significand whose leading bit is stored explicitly:
+//   1.5  → {0x3fff, 0xc000000000000000}
+//   -2   → {0xc000, 0x8000000000000000}
+//   +inf → {0x7fff, 0x8000000000000000}
+// Subnormals have the biased exponent 0 and a clear leading bit; they mean
+// significand × 2^(1 − 16383 − 63).
+//
+// Every operation rounds its exact result once, to nearest with ties to even,
+// at 64 bits of precision, with gradual underflow, exactly as the x87 unit
+// does with precision control at 64 bits and all exceptions masked. Nothing
+// here uses the host's long double or touches the floating-point
+// environment: the conditions an operation meets are reported in the
+// FloatFlags that the caller passes, never in global state.
+#include <cstdint>
+
+namespace kvur {
+
+struct Extended {
+    uint16_t signExponent = 0;  // bit 15: sign; bits 0-14: biased exponent
+    uint64_t significand = 0;   // bit 63 is the explicit leading bit
+
+    friend bool operator==(const Extended&, const Extended&) = default;
+};
+
+// The sticky conditions of the x87 status word that the evaluation cares
+// about. An operation only ever sets them; the caller clears them.
+struct FloatFlags {
+    bool invalid = false;
+    bool divideByZero = false;
+    bool overflow = false;
+    bool underflow = false;  // tiny and inexact, as the x87 reports it when masked
+    bool inexact = false;
+
+    friend bool operator==(const FloatFlags&, const FloatFlags&) = default;
+};
+
+Extended Add(Extended a, Extended b, FloatFlags& flags);
+Extended Subtract(Extended a, Extended b, FloatFlags& flags);
+Extended Multiply(Extended a, Extended b, FloatFlags& flags);
+Extended Divide(Extended a, Extended b, FloatFlags& flags);
+// FRNDINT under round-to-nearest: 2.5 → 2, 3.5 → 4, -0.5 → -0.
+Extended RoundToInteger(Extended a, FloatFlags& flags);
+
+// Exact: every double is an extended value (subnormal doubles become normal).
+Extended ExtendedFromDouble(double d);
+// Rounds to 53 bits, to nearest with ties to even, with double's gradual
+// underflow. |x| ≥ (2 − 2^−53) × 2^1023 gives ±inf and sets overflow.
+double DoubleFromExtended(Extended x, FloatFlags& flags);
+// Exact for every value.
+Extended ExtendedFromUInt64(uint64_t n);
+// For a finite, integral x with 0 ≤ x < 2^64.
+uint64_t UInt64FromIntegralExtended(Extended x);
+
+Extended Negate(Extended x);
+Extended Abs(Extended x);
+bool IsNegative(Extended x);  // the sign bit, so true for -0
+bool IsZero(Extended x);
+bool IsFinite(Extended x);
+
+}  // namespace kvur

@@ -1,0 +1,51 @@
+#pragma once
+// The failures that end a command. Each carries its class name and its
+// message; nothing in the evaluation shows them, the window does.
+//
+//   Exception
+//   ├── EConvertError   a text that is not a number
+//   └── EExternal
+//       └── EMathError
+//           └── EOverflow   a value too large for a double
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kvur {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string& message) : std::runtime_error(message) {}
+    std::string_view Message() const noexcept { return what(); }
+    virtual std::string_view ClassName() const noexcept { return "Exception"; }
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    std::string_view ClassName() const noexcept override { return "EConvertError"; }
+};
+
+class EExternal : public Exception {
+public:
+    using Exception::Exception;
+    std::string_view ClassName() const noexcept override { return "EExternal"; }
+};
+
+class EMathError : public EExternal {
+public:
+    using EExternal::EExternal;
+    std::string_view ClassName() const noexcept override { return "EMathError"; }
+};
+
+class EOverflow : public EMathError {
+public:
+    EOverflow() : EMathError("Floating point overflow") {}
+    std::string_view ClassName() const noexcept override { return "EOverflow"; }
+};
+
+// «abc» → "'abc' is not a valid floating point value"; the text is never
+// shortened, whatever its length.
+EConvertError InvalidNumberText(std::string_view text);
+
+}  // namespace kvur

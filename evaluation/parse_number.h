@@ -1,0 +1,23 @@
+#pragma once
+// Reads a number text with a fixed syntax:
+//   blanks* [+|-] digits* [sep digits*] [(E|e) [+|-] digits*] blanks* <end>
+// where blanks are spaces only, digits and separator together take at least
+// one character, and the exponent stops taking digits once it reaches 500.
+//   " 2" → 2     "-." → -0     "1e" → 1     "1E+05" → 100000
+//   "1e0500" → 10^500 (beyond double, within extended)
+//   "" "+" "e5" "1 2" "1e5000" "1.2e4932" → EConvertError
+// The value is built digit by digit (M = M × 10 + d, each step rounded to
+// extended), then scaled by 10^(E − fraction digits) with ScaleByPowerOfTen.
+// A value beyond the extended range fails; one below it becomes subnormal or
+// zero. Costs linear time in the length of the text.
+#include <string_view>
+
+#include "extended.h"
+
+namespace kvur {
+
+// Reads with the current DecimalSeparator().
+Extended ParseNumber(std::string_view text);
+Extended ParseNumber(std::string_view text, char separator);
+
+}  // namespace kvur

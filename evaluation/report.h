@@ -1,0 +1,20 @@
+#pragma once
+// The two texts the user reads. Texts are UTF-8.
+#include <string>
+#include <string_view>
+
+namespace kvur {
+
+// "D=" b "*" b "-4*" a "*" c "=" FormatNumber(D), the texts as typed:
+//   ("1", "5", "6", 1) → "D=5*5-4*1*6=1"
+//   ("1", "-3", "2", 1) → "D=-3*-3-4*1*2=1"   (no brackets, no trimming)
+std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
+                               double d);
+
+// By the sign of D alone, exactly (a NaN gives the last text):
+//   D = 0 → "Уравнение имеет один корень"
+//   D > 0 → "Уравнение имеет два корня"
+//   D < 0 → "Уравнение не имеет  корней"   (two blanks before the last word)
+std::string RootVerdict(double d);
+
+}  // namespace kvur
