@@ -1,0 +1,20 @@
+# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# kvur_install PACKAGE... — apt-get through sudo when not root; one update first.
+kvur_install() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "kvur: installing ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building the program needs.
+KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-wine fontconfig)
+# What the tests need on top.
+KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev
+                    xvfb xauth xdotool x11-utils)

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds kvur and starts it: ./scripts/run.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/deps.sh"
+kvur_install "${KVUR_BUILD_PACKAGES[@]}" nlohmann-json3-dev
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF
+cmake --build "$build"
+exec "$build/window/kvur"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds kvur and runs every test: ./scripts/test.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/deps.sh"
+kvur_install "${KVUR_BUILD_PACKAGES[@]}" "${KVUR_TEST_PACKAGES[@]}"
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
