@@ -1,0 +1,37 @@
+#pragma once
+// kvur-cli's help text: printed by --help and after a usage error. The man
+// page says the same, so this is the one place to change it.
+#include <string_view>
+
+namespace kvur::cli {
+
+inline constexpr std::string_view kUsage =
+    R"(Usage: kvur-cli [--separator C] [--] A B C
+       kvur-cli [--separator C] --batch
+       kvur-cli --help
+
+Evaluates the quadratic equation A·x² + B·x + C = 0 in x87 extended
+arithmetic: prints the discriminant as a worked expression and, on the next
+line, whether the equation has two, one or no real roots.
+
+  --separator C  decimal separator, one byte; without it the locale's
+  --batch        answer JSON Lines requests from standard input
+  --help         print this text
+  --             end of options
+
+Only these exact words are options: any other argument is a coefficient,
+one that starts with "-" too (kvur-cli -1 0 1).
+
+Batch requests, one JSON object a line, each may carry "separator":",":
+  {"a":"1","b":"5","c":"6"}      coefficients and D as IEEE bits in hex,
+                                 the report and the verdict
+  {"parse":"1.5"}                {"value":"3fff:c000000000000000"}
+  {"format":"3ff8000000000000"}  {"text":"1.5"}
+A failure answers {"error":CLASS,"message":TEXT}; a line that is no such
+request answers {"error":"BadRequest","message":TEXT}.
+
+Exit status: 0 done, 1 the evaluation failed (message on standard error),
+2 usage error.
+)";
+
+}  // namespace kvur::cli
