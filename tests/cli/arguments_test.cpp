@@ -1,0 +1,62 @@
+#include "arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kvur::cli {
+namespace {
+
+Arguments Parse(std::vector<const char*> args) { return ParseArguments(args); }
+
+TEST(Arguments, OnlyExactOptionWordsAreOptions) {
+    struct Case {
+        std::vector<const char*> args;
+        Mode mode;
+        std::optional<char> separator;
+        std::array<std::string_view, 3> coefficients;
+    };
+    const Case cases[] = {
+        {{"1", "5", "6"}, Mode::Evaluate, std::nullopt, {"1", "5", "6"}},
+        {{"-1", "0", "-1e5"}, Mode::Evaluate, std::nullopt, {"-1", "0", "-1e5"}},
+        {{"--separator", ",", "1", "2,5", "1"}, Mode::Evaluate, ',', {"1", "2,5", "1"}},
+        {{"1", "2,5", "--separator", ",", "1"}, Mode::Evaluate, ',', {"1", "2,5", "1"}},
+        {{"--", "--help", "--batch", "-"}, Mode::Evaluate, std::nullopt, {"--help", "--batch", "-"}},
+        {{"-", "--sep", "-h"}, Mode::Evaluate, std::nullopt, {"-", "--sep", "-h"}},
+        {{"", " ", "x"}, Mode::Evaluate, std::nullopt, {"", " ", "x"}},
+        {{"--batch"}, Mode::Batch, std::nullopt, {}},
+        {{"--separator", ";", "--batch"}, Mode::Batch, ';', {}},
+        {{"--help"}, Mode::Help, std::nullopt, {}},
+        {{"1", "x", "--help", "--separator"}, Mode::Help, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Arguments parsed = Parse(c.args);
+        EXPECT_EQ(parsed.mode, c.mode);
+        EXPECT_EQ(parsed.separator, c.separator);
+        EXPECT_EQ(parsed.coefficients, c.coefficients);
+    }
+}
+
+TEST(Arguments, UsageErrors) {
+    const std::vector<const char*> cases[] = {
+        {},
+        {"1", "2"},
+        {"1", "2", "3", "4"},
+        {"--", "1", "2"},
+        {"--separator"},
+        {"1", "2", "3", "--separator"},
+        {"--separator", "", "1", "2", "3"},
+        {"--separator", "ab", "1", "2", "3"},
+        {"--separator", "٫", "1", "2", "3"},
+        {"--separator", ",", "--separator", ",", "1", "2", "3"},
+        {"--batch", "1"},
+        {"--batch", "--", "1"},
+    };
+    for (const auto& args : cases) {
+        EXPECT_THROW(Parse(args), UsageError) << testing::PrintToString(args);
+    }
+}
+
+}  // namespace
+}  // namespace kvur::cli

@@ -1,0 +1,178 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+extern char** environ;
+
+namespace kvur::cli::test {
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+// The caller's environment with the locale fixed.
+std::vector<std::string> Environment() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view text = *entry;
+        if (!text.starts_with("LC_") && !text.starts_with("LANG")) {
+            entries.emplace_back(text);
+        }
+    }
+    entries.emplace_back("LC_ALL=C.UTF-8");
+    return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts kvur-cli with the file actions' redirections.
+pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions) {
+    args.insert(args.begin(), KVUR_CLI_PATH);
+    std::vector<std::string> environment = Environment();
+    pid_t pid;
+    int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, nullptr, Pointers(args).data(),
+                            Pointers(environment).data());
+    if (error != 0) {
+        throw std::system_error(error, std::generic_category(), "starting kvur-cli");
+    }
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            Fail("waiting for kvur-cli");
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A temporary file, removed when it goes.
+class TemporaryFile {
+public:
+    TemporaryFile() {
+        fd_ = mkstemp(path_.data());
+        if (fd_ < 0) {
+            Fail("creating a temporary file");
+        }
+    }
+    ~TemporaryFile() {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return fd_; }
+    std::string Contents() const {
+        std::ifstream file(path_, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string path_ = "/tmp/kvur-cli-test.XXXXXX";
+    int fd_;
+};
+
+}  // namespace
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath) {
+    TemporaryFile out;
+    TemporaryFile err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out.Fd(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
+    pid_t pid = Spawn(args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    int exitCode = Wait(pid);
+    return {exitCode, out.Contents(), err.Contents()};
+}
+
+CliSession::CliSession(const std::vector<std::string>& args) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        Fail("creating pipes");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    pid_ = Spawn(args, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+}
+
+CliSession::~CliSession() {
+    if (pid_ > 0) {
+        Finish();
+    }
+    close(output_);
+}
+
+void CliSession::Send(std::string_view line) {
+    std::string text = std::string(line) + '\n';
+    for (std::size_t sent = 0; sent < text.size();) {
+        ssize_t count = write(input_, text.data() + sent, text.size() - sent);
+        if (count < 0) {
+            Fail("writing to kvur-cli");
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+}
+
+std::optional<std::string> CliSession::Receive() {
+    for (;;) {
+        if (std::size_t end = received_.find('\n'); end != std::string::npos) {
+            std::string line = received_.substr(0, end);
+            received_.erase(0, end + 1);
+            return line;
+        }
+        pollfd ready{output_, POLLIN, 0};
+        if (poll(&ready, 1, 10'000) <= 0) {
+            return std::nullopt;
+        }
+        char chunk[4096];
+        ssize_t count = read(output_, chunk, sizeof chunk);
+        if (count <= 0) {
+            return std::nullopt;
+        }
+        received_.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+int CliSession::Finish() {
+    close(input_);
+    int exitCode = Wait(pid_);
+    pid_ = -1;
+    return exitCode;
+}
+
+}  // namespace kvur::cli::test

@@ -1,0 +1,129 @@
+// kvur-cli run as a process, both modes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "process.h"
+
+namespace kvur::cli::test {
+namespace {
+
+using nlohmann::ordered_json;
+
+TEST(CliProcess, EvaluatesOnce) {
+    struct Case {
+        std::vector<std::string> args;
+        Outcome expected;
+    };
+    const std::string usageStart = "Usage: kvur-cli";
+    const Case cases[] = {
+        {{"1", "5", "6"}, {0, "D=5*5-4*1*6=1\nУравнение имеет два корня\n", ""}},
+        {{"-1", "0", "1"}, {0, "D=0*0-4*-1*1=4\nУравнение имеет два корня\n", ""}},
+        {{"--", "1", "-3", "2"}, {0, "D=-3*-3-4*1*2=1\nУравнение имеет два корня\n", ""}},
+        {{"--separator", ",", "1", "2,5", "1"}, {0, "D=2,5*2,5-4*1*1=2,25\nУравнение имеет два корня\n", ""}},
+        {{"2", "1", "3"}, {0, "D=1*1-4*2*3=-23\nУравнение не имеет  корней\n", ""}},
+        {{"1", "2", "1"}, {0, "D=2*2-4*1*1=0\nУравнение имеет один корень\n", ""}},
+        {{"abc", "1", "1"}, {1, "", "'abc' is not a valid floating point value.\n"}},
+        {{"", "1", "1"}, {1, "", "'' is not a valid floating point value.\n"}},
+        {{"1", "1,5", "1"}, {1, "", "'1,5' is not a valid floating point value.\n"}},
+        {{"--separator", ",", "1", "1.5", "1"}, {1, "", "'1.5' is not a valid floating point value.\n"}},
+        {{"1", "1e200", "1"}, {1, "", "Floating point overflow.\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome outcome = RunCli(c.args);
+        EXPECT_EQ(outcome.exitCode, c.expected.exitCode);
+        EXPECT_EQ(outcome.out, c.expected.out);
+        EXPECT_EQ(outcome.err, c.expected.err);
+    }
+}
+
+TEST(CliProcess, HelpAndUsageErrors) {
+    Outcome help = RunCli({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: kvur-cli")) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    const std::vector<std::string> usageErrors[] = {
+        {}, {"1", "2"}, {"1", "2", "3", "4"}, {"--separator"}, {"--separator", "ab", "1", "2", "3"},
+        {"--batch", "1"},
+    };
+    for (const auto& args : usageErrors) {
+        SCOPED_TRACE(testing::PrintToString(args));
+        Outcome outcome = RunCli(args);
+        EXPECT_EQ(outcome.exitCode, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(outcome.err.starts_with("kvur-cli: ")) << outcome.err;
+        EXPECT_NE(outcome.err.find(help.out), std::string::npos) << outcome.err;
+    }
+}
+
+// examples.jsonl: one {"request":…,"answer":…} a line.
+struct Example {
+    std::string request;
+    std::string answer;
+};
+
+std::vector<Example> Examples() {
+    std::ifstream file(KVUR_CLI_EXAMPLES);
+    std::vector<Example> examples;
+    for (std::string line; std::getline(file, line);) {
+        ordered_json example = ordered_json::parse(line);
+        examples.push_back({example.at("request").dump(), example.at("answer").dump()});
+    }
+    return examples;
+}
+
+TEST(CliProcess, BatchFilterAnswersEveryExample) {
+    std::vector<Example> examples = Examples();
+    ASSERT_GT(examples.size(), 100u);
+    std::string requests = testing::TempDir() + "kvur-cli-requests.jsonl";
+    {
+        std::ofstream file(requests, std::ios::binary);
+        for (const Example& example : examples) {
+            file << example.request << '\n';
+        }
+        file << R"({"parse":"1.5"})";  // a last line without '\n'
+    }
+    Outcome outcome = RunCli({"--batch"}, requests);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "");
+    std::istringstream answers(outcome.out);
+    std::string answer;
+    for (const Example& example : examples) {
+        ASSERT_TRUE(std::getline(answers, answer)) << "no answer to " << example.request;
+        EXPECT_EQ(answer, example.answer) << example.request;
+    }
+    ASSERT_TRUE(std::getline(answers, answer));
+    EXPECT_EQ(answer, R"({"value":"3fff:c000000000000000"})");
+    EXPECT_FALSE(std::getline(answers, answer)) << "more answers than requests";
+}
+
+TEST(CliProcess, BatchAnswersEachLineBeforeTheNextArrives) {
+    CliSession cli({"--separator", ",", "--batch"});
+    const Example exchanges[] = {
+        {R"({"a":"1","b":"2,5","c":"1"})",
+         R"({"a":"3ff0000000000000","b":"4004000000000000","c":"3ff0000000000000",)"
+         R"("d":"4002000000000000","report":"D=2,5*2,5-4*1*1=2,25","verdict":"Уравнение имеет два корня"})"},
+        {R"({"format":"4028800000000000"})", R"({"text":"12,25"})"},
+        {R"({"format":"4028800000000000","separator":"."})", R"({"text":"12.25"})"},
+        {R"({"parse":"x"})", R"({"error":"EConvertError","message":"'x' is not a valid floating point value"})"},
+        {R"({"parse":)", ""},  // BadRequest, then it goes on
+        {R"({"parse":"1,5"})", R"({"value":"3fff:c000000000000000"})"},
+    };
+    for (const Example& exchange : exchanges) {
+        cli.Send(exchange.request);
+        std::optional<std::string> answer = cli.Receive();
+        ASSERT_TRUE(answer) << "no answer to " << exchange.request;
+        if (exchange.answer.empty()) {
+            EXPECT_TRUE(answer->starts_with(R"({"error":"BadRequest","message":")")) << *answer;
+        } else {
+            EXPECT_EQ(*answer, exchange.answer);
+        }
+    }
+    EXPECT_EQ(cli.Finish(), 0);
+}
+
+}  // namespace
+}  // namespace kvur::cli::test
