@@ -1,0 +1,390 @@
+#include "extended.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace kvur {
+namespace {
+
+// GCC and Clang offer a 128-bit integer on every 64-bit target; it holds the
+// exact product of two significands and the working quotient of a division.
+__extension__ typedef unsigned __int128 UInt128;
+
+constexpr int kSignShift = 15;
+constexpr uint16_t kExponentMask = 0x7fff;
+constexpr int kExtendedBias = 16383;
+constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
+constexpr uint64_t kQuietBit = uint64_t{1} << 62;
+
+// The x87 "real indefinite", the NaN an invalid operation produces.
+constexpr Extended kDefaultNaN{0xffff, 0xc000000000000000};
+
+// ---------------------------------------------------------------------------
+// Rounding and packing: the one place that rounds to nearest with ties to
+// even and that decides underflow and overflow, for both formats.
+
+// A binary interchange-style format: `precision` significand bits counting
+// the leading one, a biased exponent from 1 to maxExponent − 1 for normal
+// values, 0 for subnormals and zero, maxExponent for infinity.
+struct BinaryFormat {
+    int precision;
+    int bias;
+    int maxExponent;
+};
+
+constexpr BinaryFormat kExtendedFormat{64, kExtendedBias, 0x7fff};
+constexpr BinaryFormat kDoubleFormat{53, 1023, 0x7ff};
+
+// A rounded value in a BinaryFormat: the significand has its leading one at
+// bit precision − 1 when biasedExponent ≥ 1 (infinity included), and is
+// below 2^(precision − 1) when biasedExponent is 0.
+struct Rounded {
+    bool negative;
+    int biasedExponent;
+    uint64_t significand;
+};
+
+int CountLeadingZeros(UInt128 value) {
+    const auto high = static_cast<uint64_t>(value >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(value));
+}
+
+struct RightShifted {
+    UInt128 value;
+    bool inexact;
+};
+
+// value / 2^shift, rounded to an integer, to nearest with ties to even.
+// Any shift ≥ 1 is allowed; from 129 on, every bit lies below half a unit.
+RightShifted RoundRightShift(UInt128 value, int shift) {
+    if (shift > 128) return {0, value != 0};
+    const UInt128 half = UInt128{1} << (shift - 1);
+    const UInt128 rest = value & ((half << 1) - 1);  // (half << 1) − 1 is all ones at 128
+    UInt128 kept = shift == 128 ? 0 : value >> shift;
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    return {kept, rest != 0};
+}
+
+// Rounds the value significand × 2^(exponent − 127) to `format`. The
+// significand must not be 0; it need not be normalised, and its lowest bit
+// may stand for any nonzero bits below it (a sticky bit), as long as it lies
+// at least two places below the last kept bit.
+//
+// Underflow follows the x87 with the exception masked: it is raised when the
+// result is tiny and inexact, and "tiny" is judged after rounding to the full
+// precision with an unbounded exponent. Overflow gives infinity, as rounding
+// to nearest does, and counts as inexact.
+Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
+                      BinaryFormat format, FloatFlags& flags) {
+    const int leadingZeros = CountLeadingZeros(significand);
+    significand <<= leadingZeros;
+    // Now significand / 2^127 lies in [1, 2), so the value is that × 2^biased.
+    const int biased = exponent - leadingZeros + format.bias;
+    const int normalShift = 128 - format.precision;
+    // Below the normal range the last kept bit stays at 2^(1 − bias − precision + 1):
+    // each step below biased exponent 1 shifts one more bit out.
+    const int denormalShift = std::max(0, 1 - biased);
+    const RightShifted rounded = RoundRightShift(significand, normalShift + denormalShift);
+
+    const UInt128 top = UInt128{1} << (format.precision - 1);
+    Rounded result{negative, std::max(biased, 0), static_cast<uint64_t>(rounded.value)};
+    if (rounded.value == top << 1) {
+        // Rounding carried out of the top bit: 2^precision is 2^(precision−1)
+        // one binade up.
+        result.significand = static_cast<uint64_t>(top);
+        ++result.biasedExponent;
+    } else if (result.biasedExponent == 0 && rounded.value == top) {
+        result.biasedExponent = 1;  // a subnormal rounded up to the smallest normal
+    }
+
+    const bool tiny =
+        biased < 0 ||
+        (biased == 0 && RoundRightShift(significand, normalShift).value != top << 1);
+    flags.underflow = flags.underflow || (tiny && rounded.inexact);
+    flags.inexact = flags.inexact || rounded.inexact;
+    if (result.biasedExponent >= format.maxExponent) {
+        flags.overflow = true;
+        flags.inexact = true;
+        return {negative, format.maxExponent, static_cast<uint64_t>(top)};
+    }
+    return result;
+}
+
+Extended PackExtended(Rounded r) {
+    return {static_cast<uint16_t>((r.negative ? 0x8000 : 0) | r.biasedExponent), r.significand};
+}
+
+Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
+    return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
+}
+
+double PackDouble(Rounded r) {
+    const uint64_t fraction = r.significand & ((uint64_t{1} << 52) - 1);
+    const uint64_t bits = (r.negative ? uint64_t{1} << 63 : 0) |
+                          (static_cast<uint64_t>(r.biasedExponent) << 52) | fraction;
+    return std::bit_cast<double>(bits);
+}
+
+// ---------------------------------------------------------------------------
+// Operands
+
+enum class Kind { Zero, Finite, Infinity, NaN, Unsupported };
+
+// A finite nonzero operand is significand × 2^(exponent − 63) with bit 63 of
+// the significand set; subnormals are normalised on the way in.
+struct Unpacked {
+    Kind kind;
+    bool negative;
+    int exponent;
+    uint64_t significand;
+};
+
+Unpacked Unpack(Extended x) {
+    const bool negative = IsNegative(x);
+    const int biased = x.signExponent & kExponentMask;
+    const bool leading = (x.significand & kLeadingBit) != 0;
+    if (biased == kExponentMask) {
+        if (!leading) return {Kind::Unsupported, negative, 0, 0};  // pseudo-infinity or pseudo-NaN
+        const bool infinity = x.significand == kLeadingBit;
+        return {infinity ? Kind::Infinity : Kind::NaN, negative, 0, x.significand};
+    }
+    if (biased == 0) {
+        if (x.significand == 0) return {Kind::Zero, negative, 0, 0};
+        // Subnormal (or pseudo-denormal, which means the same): the unit of
+        // the last place is 2^(1 − bias − 63) whatever the leading zeros.
+        const int shift = std::countl_zero(x.significand);
+        return {Kind::Finite, negative, 1 - kExtendedBias - shift, x.significand << shift};
+    }
+    if (!leading) return {Kind::Unsupported, negative, 0, 0};  // unnormal: the x87 refuses it
+    return {Kind::Finite, negative, biased - kExtendedBias, x.significand};
+}
+
+Extended Infinity(bool negative) {
+    return {static_cast<uint16_t>((negative ? 0x8000 : 0) | kExponentMask), kLeadingBit};
+}
+
+Extended Zero(bool negative) { return {static_cast<uint16_t>(negative ? 0x8000 : 0), 0}; }
+
+Extended InvalidOperation(FloatFlags& flags) {
+    flags.invalid = true;
+    return kDefaultNaN;
+}
+
+bool IsSignalingNaN(Extended x) { return (x.significand & kQuietBit) == 0; }
+
+Extended Quiet(Extended nan) { return {nan.signExponent, nan.significand | kQuietBit}; }
+
+// The x87 rule for an operation with a NaN operand: a signaling NaN is
+// invalid; the result is the quiet NaN operand when there is one, else the
+// quieted signaling one, and between two of the same kind the larger
+// significand (on equal significands, the positive one).
+Extended PropagateNaN(Extended a, Unpacked ua, Extended b, Unpacked ub, FloatFlags& flags) {
+    if (ua.kind == Kind::Unsupported || ub.kind == Kind::Unsupported) return InvalidOperation(flags);
+    const bool aNaN = ua.kind == Kind::NaN;
+    const bool bNaN = ub.kind == Kind::NaN;
+    if ((aNaN && IsSignalingNaN(a)) || (bNaN && IsSignalingNaN(b))) flags.invalid = true;
+    if (!bNaN) return Quiet(a);
+    if (!aNaN) return Quiet(b);
+    if (IsSignalingNaN(a) != IsSignalingNaN(b)) return IsSignalingNaN(a) ? b : a;
+    if (a.significand != b.significand) return Quiet(a.significand > b.significand ? a : b);
+    return Quiet(a.signExponent < b.signExponent ? a : b);
+}
+
+bool IsSpecial(Unpacked u) {
+    return u.kind == Kind::NaN || u.kind == Kind::Unsupported;
+}
+
+// The frame of every two-operand operation: NaNs and unsupported encodings
+// are settled here, `numbers` gets the unpacked zeros, infinities and finite
+// values.
+template <class Numbers>
+Extended OnNumbers(Extended a, Extended b, FloatFlags& flags, Numbers numbers) {
+    const Unpacked ua = Unpack(a);
+    const Unpacked ub = Unpack(b);
+    if (IsSpecial(ua) || IsSpecial(ub)) return PropagateNaN(a, ua, b, ub, flags);
+    return numbers(ua, ub);
+}
+
+// ---------------------------------------------------------------------------
+// Arithmetic on finite nonzero operands
+
+// a + b where |a| ≥ |b|. Both significands go to bits 63 to 126 of a 128-bit
+// word, leaving bit 127 for the carry of a sum. b is shifted right by the
+// exponent difference; what falls off the bottom becomes a sticky bit, which
+// is exact enough: when anything falls off, the difference is above 63, so
+// the result loses at most one leading bit to cancellation and the sticky bit
+// still lies far below the rounding point.
+Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags) {
+    const UInt128 wideA = UInt128{a.significand} << 63;
+    UInt128 wideB = UInt128{b.significand} << 63;
+    const int difference = a.exponent - b.exponent;
+    if (difference >= 128) {
+        wideB = 1;
+    } else if (difference > 0) {
+        const bool lost = (wideB & ((UInt128{1} << difference) - 1)) != 0;
+        wideB = (wideB >> difference) | UInt128{lost};
+    }
+    const UInt128 sum = subtract ? wideA - wideB : wideA + wideB;
+    // x − x is +0 when rounding to nearest.
+    if (sum == 0) return Zero(false);
+    // wideA / 2^126 × 2^a.exponent is a, so the exponent at bit 127 is one more.
+    return RoundToExtended(a.negative, a.exponent + 1, sum, flags);
+}
+
+// a / b for finite nonzero a and b, by long division in two 64-bit digits of
+// (a.significand × 2^127) / b.significand. The first digit divides
+// a.significand × 2^63 (below 2^127), the second the remainder × 2^64; both
+// fit 64 bits because each remainder is below the divisor. The quotient lies
+// in (2^126, 2^128); the final remainder only tells whether it is exact,
+// which the sticky bit records.
+Extended DivideNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
+    const uint64_t divisor = b.significand;
+    const UInt128 first = UInt128{a.significand} << 63;
+    const UInt128 high = first / divisor;
+    const UInt128 second = (first % divisor) << 64;
+    const UInt128 low = second / divisor;
+    const bool sticky = second % divisor != 0;
+    const UInt128 quotient = (high << 64) | low | UInt128{sticky};
+    // quotient / 2^127 × 2^(a.exponent − b.exponent) is a / b.
+    return RoundToExtended(a.negative != b.negative, a.exponent - b.exponent, quotient, flags);
+}
+
+bool MagnitudeLess(Unpacked a, Unpacked b) {
+    return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public operations
+
+Extended Add(Extended a, Extended b, FloatFlags& flags) {
+    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+        const bool subtract = ua.negative != ub.negative;
+        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
+            if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && subtract) {
+                return InvalidOperation(flags);
+            }
+            return ua.kind == Kind::Infinity ? a : b;
+        }
+        if (ub.kind == Kind::Zero) {
+            // −0 + −0 is −0; +0 + −0 is +0.
+            return ua.kind == Kind::Zero ? Zero(ua.negative && ub.negative) : a;
+        }
+        if (ua.kind == Kind::Zero) return b;
+        return MagnitudeLess(ua, ub) ? AddMagnitudes(ub, ua, subtract, flags)
+                                     : AddMagnitudes(ua, ub, subtract, flags);
+    });
+}
+
+Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
+    // A NaN keeps its sign: only numbers are negated.
+    return OnNumbers(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
+}
+
+Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
+    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+        const bool negative = ua.negative != ub.negative;
+        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
+            if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
+            return Infinity(negative);
+        }
+        if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
+        // The product of two 64-bit significands is exact in 128 bits and lies
+        // in [2^126, 2^128); it stands for a × b / 2^(a.exponent + b.exponent − 126).
+        const UInt128 product = UInt128{ua.significand} * ub.significand;
+        return RoundToExtended(negative, ua.exponent + ub.exponent + 1, product, flags);
+    });
+}
+
+Extended Divide(Extended a, Extended b, FloatFlags& flags) {
+    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+        const bool negative = ua.negative != ub.negative;
+        if (ua.kind == Kind::Infinity) {
+            return ub.kind == Kind::Infinity ? InvalidOperation(flags) : Infinity(negative);
+        }
+        if (ub.kind == Kind::Infinity) return Zero(negative);
+        if (ub.kind == Kind::Zero) {
+            if (ua.kind == Kind::Zero) return InvalidOperation(flags);
+            flags.divideByZero = true;
+            return Infinity(negative);
+        }
+        if (ua.kind == Kind::Zero) return Zero(negative);
+        return DivideNumbers(ua, ub, flags);
+    });
+}
+
+Extended RoundToInteger(Extended a, FloatFlags& flags) {
+    const Unpacked ua = Unpack(a);
+    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
+    // From 2^63 on every extended value is a whole number.
+    if (ua.kind != Kind::Finite || ua.exponent >= 63) return a;
+    const RightShifted whole = RoundRightShift(ua.significand, 63 - ua.exponent);
+    flags.inexact = flags.inexact || whole.inexact;
+    if (whole.value == 0) return Zero(ua.negative);
+    // At most 2^63, so exact: RoundToExtended only normalises it.
+    return RoundToExtended(ua.negative, 127, whole.value, flags);
+}
+
+Extended ExtendedFromDouble(double d) {
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    if (biased == 0x7ff) {
+        // Infinity, or a NaN whose payload moves to the top, made quiet.
+        const uint64_t payload = fraction << 11;
+        const Extended special = {static_cast<uint16_t>((negative ? 0x8000 : 0) | kExponentMask),
+                                  kLeadingBit | payload};
+        return fraction == 0 ? special : Quiet(special);
+    }
+    if (biased == 0 && fraction == 0) return Zero(negative);
+    // Normal doubles carry a hidden 1 at bit 52; subnormals have the exponent
+    // of biased exponent 1 and no hidden bit. Either way the value is
+    // significand × 2^(biased − 1023 − 52), exact in the wider format.
+    const uint64_t significand = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int exponent = std::max(biased, 1) - 1023 - 52;
+    FloatFlags exact;
+    return RoundToExtended(negative, exponent + 127, significand, exact);
+}
+
+double DoubleFromExtended(Extended x, FloatFlags& flags) {
+    const Unpacked u = Unpack(x);
+    if (u.kind == Kind::Unsupported) {
+        flags.invalid = true;
+        return std::bit_cast<double>(uint64_t{0xfff8000000000000});
+    }
+    if (u.kind == Kind::NaN || u.kind == Kind::Infinity) {
+        if (u.kind == Kind::NaN && IsSignalingNaN(x)) flags.invalid = true;
+        const Extended source = u.kind == Kind::NaN ? Quiet(x) : x;
+        // The top 52 bits below the leading one become the fraction.
+        return PackDouble({u.negative, kDoubleFormat.maxExponent, source.significand >> 11});
+    }
+    if (u.kind == Kind::Zero) return PackDouble({u.negative, 0, 0});
+    return PackDouble(
+        RoundToFormat(u.negative, u.exponent, UInt128{u.significand} << 64, kDoubleFormat, flags));
+}
+
+Extended ExtendedFromUInt64(uint64_t n) {
+    if (n == 0) return Zero(false);
+    FloatFlags exact;
+    return RoundToExtended(false, 127, n, exact);
+}
+
+uint64_t UInt64FromIntegralExtended(Extended x) {
+    const Unpacked u = Unpack(x);
+    if (u.kind != Kind::Finite) return 0;
+    return u.significand >> (63 - u.exponent);
+}
+
+Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
+
+Extended Abs(Extended x) { return {static_cast<uint16_t>(x.signExponent & kExponentMask), x.significand}; }
+
+bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
+
+bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.significand == 0; }
+
+bool IsFinite(Extended x) { return (x.signExponent & kExponentMask) != kExponentMask; }
+
+}  // namespace kvur

@@ -1,0 +1,474 @@
+#include "extended.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfenv>
+#include <cfloat>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace kvur {
+namespace {
+
+std::string Hex(Extended x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.signExponent, x.significand);
+    return text;
+}
+
+std::string Hex(double d) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, std::bit_cast<uint64_t>(d));
+    return text;
+}
+
+std::string Describe(FloatFlags f) {
+    std::string text;
+    if (f.invalid) text += " invalid";
+    if (f.divideByZero) text += " divideByZero";
+    if (f.overflow) text += " overflow";
+    if (f.underflow) text += " underflow";
+    if (f.inexact) text += " inexact";
+    return text.empty() ? " none" : text;
+}
+
+using BinaryOperation = Extended (*)(Extended, Extended, FloatFlags&);
+
+Extended RoundToIntegerIgnoringB(Extended a, Extended, FloatFlags& flags) {
+    return RoundToInteger(a, flags);
+}
+
+constexpr uint64_t kTop = 0x8000000000000000;
+constexpr uint64_t kOnes = 0xffffffffffffffff;
+constexpr Extended kOne{0x3fff, kTop};
+constexpr Extended kMinSubnormal{0x0000, 1};
+constexpr Extended kMaxFinite{0x7ffe, kOnes};
+constexpr Extended kInfinity{0x7fff, kTop};
+constexpr Extended kDefaultNaN{0xffff, 0xc000000000000000};
+constexpr FloatFlags kNone{};
+constexpr FloatFlags kInexact{.inexact = true};
+constexpr FloatFlags kUnderflow{.underflow = true, .inexact = true};
+constexpr FloatFlags kOverflow{.overflow = true, .inexact = true};
+constexpr FloatFlags kInvalid{.invalid = true};
+
+struct BinaryCase {
+    const char* what;
+    BinaryOperation operation;
+    Extended a;
+    Extended b;
+    Extended expected;
+    FloatFlags flags;
+};
+
+// Hand-worked corners of rounding, range and the special values.
+const BinaryCase kBinaryCases[] = {
+    {"1 + 2^-64: a tie, kept even", Add, kOne, {0x3fbf, kTop}, kOne, kInexact},
+    {"(1 + 2^-63) + 2^-64: a tie, rounded up to even", Add, {0x3fff, kTop | 1}, {0x3fbf, kTop},
+     {0x3fff, kTop | 2}, kInexact},
+    {"1 + 3·2^-66: below the tie", Add, kOne, {0x3fbe, 0xc000000000000000}, kOne, kInexact},
+    {"1 + 5·2^-66: above the tie", Add, kOne, {0x3fbf, 0xa000000000000000}, {0x3fff, kTop | 1},
+     kInexact},
+    {"1 − 2^-65: a tie below 1, rounded to even 1", Subtract, kOne, {0x3fbe, kTop}, kOne, kInexact},
+    {"1 − 2^-64 is exact", Subtract, kOne, {0x3fbf, kTop}, {0x3ffe, kOnes}, kNone},
+    {"x − x is +0", Subtract, {0xc005, 0x9999999999999999}, {0xc005, 0x9999999999999999}, {0, 0}, kNone},
+    {"−0 + −0 is −0", Add, {0x8000, 0}, {0x8000, 0}, {0x8000, 0}, kNone},
+    {"−0 − +0 is −0", Subtract, {0x8000, 0}, {0, 0}, {0x8000, 0}, kNone},
+    {"+0 + −0 is +0", Add, {0, 0}, {0x8000, 0}, {0, 0}, kNone},
+    {"subnormal sum is exact", Add, kMinSubnormal, kMinSubnormal, {0, 2}, kNone},
+    {"subnormals add up to the smallest normal", Add, {0, 0x4000000000000000},
+     {0, 0x4000000000000000}, {0x0001, kTop}, kNone},
+    {"largest finite + half an ulp: a tie rounds up into overflow", Add, kMaxFinite, {0x7fbe, kTop},
+     kInfinity, kOverflow},
+    {"largest finite + less than half an ulp", Add, kMaxFinite, {0x7fbd, kTop}, kMaxFinite, kInexact},
+    {"inf − inf", Subtract, kInfinity, kInfinity, kDefaultNaN, kInvalid},
+    {"1 / 3", Divide, kOne, {0x4000, 0xc000000000000000}, {0x3ffd, 0xaaaaaaaaaaaaaaab}, kInexact},
+    {"2 / 3", Divide, {0x4000, kTop}, {0x4000, 0xc000000000000000}, {0x3ffe, 0xaaaaaaaaaaaaaaab},
+     kInexact},
+    {"−1 / 0", Divide, {0xbfff, kTop}, {0, 0}, {0xffff, kTop}, {.divideByZero = true}},
+    {"0 / 0", Divide, {0, 0}, {0, 0}, kDefaultNaN, kInvalid},
+    {"inf / inf", Divide, kInfinity, kInfinity, kDefaultNaN, kInvalid},
+    {"0 × inf", Multiply, {0x8000, 0}, kInfinity, kDefaultNaN, kInvalid},
+    {"−0 × 5 is −0", Multiply, {0x8000, 0}, {0x4001, 0xa000000000000000}, {0x8000, 0}, kNone},
+    {"smallest subnormal / 2: a tie, kept even at 0", Divide, kMinSubnormal, {0x4000, kTop}, {0, 0},
+     kUnderflow},
+    {"smallest subnormal × 1.5: a tie, rounded up to even", Multiply, kMinSubnormal,
+     {0x3fff, 0xc000000000000000}, {0, 2}, kUnderflow},
+    {"smallest normal / 2 is an exact subnormal", Divide, {0x0001, kTop}, {0x4000, kTop},
+     {0, 0x4000000000000000}, kNone},
+    // 1.75 × 0x9249249249249249 / 2^64 = 1 − 2^-66, which rounds up to 1 at 64 bits.
+    {"rounds up to the smallest normal, and would at 64 bits: not tiny", Multiply,
+     {0x0001, 0xe000000000000000}, {0x3ffe, 0x9249249249249249}, {0x0001, kTop}, kInexact},
+    {"rounds up to the smallest normal, but not at 64 bits: tiny", Multiply, {0x0001, kTop},
+     {0x3ffe, kOnes}, {0x0001, kTop}, kUnderflow},
+    {"largest finite × 2 overflows", Multiply, kMaxFinite, {0x4000, kTop}, kInfinity, kOverflow},
+    {"quiet NaN + 1 keeps the NaN", Add, {0x7fff, 0xc000000000001234}, kOne,
+     {0x7fff, 0xc000000000001234}, kNone},
+    {"signaling NaN × 1 is made quiet", Multiply, kOne, {0xffff, 0x8000000000001234},
+     {0xffff, 0xc000000000001234}, kInvalid},
+    {"1 − NaN keeps the NaN's sign", Subtract, kOne, {0x7fff, 0xc000000000000001},
+     {0x7fff, 0xc000000000000001}, kNone},
+    {"two NaNs: the larger significand", Add, {0x7fff, 0xc000000000000001},
+     {0xffff, 0xc000000000000002}, {0xffff, 0xc000000000000002}, kNone},
+    {"2.5 → 2", RoundToIntegerIgnoringB, {0x4000, 0xa000000000000000}, {}, {0x4000, kTop}, kInexact},
+    {"3.5 → 4", RoundToIntegerIgnoringB, {0x4000, 0xe000000000000000}, {}, {0x4001, kTop}, kInexact},
+    {"−0.5 → −0", RoundToIntegerIgnoringB, {0xbffe, kTop}, {}, {0x8000, 0}, kInexact},
+    {"0.75 → 1", RoundToIntegerIgnoringB, {0x3ffe, 0xc000000000000000}, {}, kOne, kInexact},
+    {"2^63 − 0.5 → 2^63", RoundToIntegerIgnoringB, {0x403d, kOnes}, {}, {0x403e, kTop}, kInexact},
+    {"whole numbers stay", RoundToIntegerIgnoringB, {0x403e, kOnes}, {}, {0x403e, kOnes}, kNone},
+    {"a subnormal → 0 without underflow", RoundToIntegerIgnoringB, kMinSubnormal, {}, {0, 0}, kInexact},
+};
+
+TEST(ExtendedCorners, BinaryOperations) {
+    for (const BinaryCase& c : kBinaryCases) {
+        FloatFlags flags;
+        const Extended result = c.operation(c.a, c.b, flags);
+        EXPECT_EQ(Hex(result), Hex(c.expected)) << c.what;
+        EXPECT_EQ(Describe(flags), Describe(c.flags)) << c.what;
+    }
+}
+
+struct DoubleCase {
+    const char* what;
+    Extended extended;
+    uint64_t doubleBits;
+    FloatFlags flags;
+};
+
+// The double range: largest finite value, overflow threshold, smallest
+// subnormal, and the tininess of values next to the smallest normal.
+const DoubleCase kDoubleCases[] = {
+    {"largest double", {0x43fe, 0xfffffffffffff800}, 0x7fefffffffffffff, kNone},
+    {"just below the overflow threshold", {0x43fe, 0xfffffffffffffbff}, 0x7fefffffffffffff, kInexact},
+    {"(2 − 2^-53) × 2^1023 overflows", {0x43fe, 0xfffffffffffffc00}, 0x7ff0000000000000, kOverflow},
+    {"−2^1024 overflows", {0xc3ff, kTop}, 0xfff0000000000000, kOverflow},
+    {"1 + 2^-53: a tie, kept even", {0x3fff, 0x8000000000000400}, 0x3ff0000000000000, kInexact},
+    {"1 + 3·2^-53: a tie, rounded up to even", {0x3fff, 0x8000000000000c00}, 0x3ff0000000000002,
+     kInexact},
+    {"smallest subnormal double", {0x3bcd, kTop}, 0x0000000000000001, kNone},
+    {"half of it: a tie, kept even at 0", {0xbbcc, kTop}, 0x8000000000000000, kUnderflow},
+    {"1.5 of it: a tie, rounded up", {0x3bcd, 0xc000000000000000}, 0x0000000000000002, kUnderflow},
+    {"rounds to the smallest normal, and would at 53 bits: not tiny", {0x3c00, 0xfffffffffffffc00},
+     0x0010000000000000, kInexact},
+    {"rounds to the smallest normal, but not at 53 bits: tiny", {0x3c00, 0xfffffffffffffbff},
+     0x0010000000000000, kUnderflow},
+    {"−0 stays −0", {0x8000, 0}, 0x8000000000000000, kNone},
+    {"an extended subnormal becomes +0", kMinSubnormal, 0, kUnderflow},
+    {"infinity", kInfinity, 0x7ff0000000000000, kNone},
+    {"a NaN keeps its sign and top payload", {0xffff, 0xc000000000000800}, 0xfff8000000000001, kNone},
+    {"a signaling NaN is made quiet", {0x7fff, 0x8000000000000800}, 0x7ff8000000000001, kInvalid},
+};
+
+TEST(ExtendedCorners, DoubleConversions) {
+    for (const DoubleCase& c : kDoubleCases) {
+        FloatFlags flags;
+        EXPECT_EQ(Hex(DoubleFromExtended(c.extended, flags)), Hex(std::bit_cast<double>(c.doubleBits)))
+            << c.what;
+        EXPECT_EQ(Describe(flags), Describe(c.flags)) << c.what;
+    }
+    // Every double is an extended value; a round trip gives it back.
+    for (const DoubleCase& c : kDoubleCases) {
+        if (c.flags == kNone && IsFinite(c.extended)) {
+            EXPECT_EQ(Hex(ExtendedFromDouble(std::bit_cast<double>(c.doubleBits))), Hex(c.extended))
+                << c.what;
+        }
+    }
+    EXPECT_EQ(Hex(ExtendedFromDouble(DBL_TRUE_MIN * 3)), Hex(Extended{0x3bce, 0xc000000000000000}));
+    EXPECT_EQ(Hex(ExtendedFromDouble(-DBL_MIN)), Hex(Extended{0xbc01, kTop}));
+}
+
+TEST(ExtendedCorners, Integers) {
+    const uint64_t values[] = {0, 1, 2, 3, 10, 1000000007, kTop, kOnes - 1, kOnes};
+    for (const uint64_t n : values) {
+        const Extended x = ExtendedFromUInt64(n);
+        EXPECT_EQ(UInt64FromIntegralExtended(x), n);
+        FloatFlags flags;
+        EXPECT_EQ(Hex(RoundToInteger(x, flags)), Hex(x)) << n;
+        EXPECT_EQ(flags, kNone) << n;
+    }
+    EXPECT_EQ(Hex(ExtendedFromUInt64(0)), Hex(Extended{0, 0}));
+    EXPECT_EQ(Hex(ExtendedFromUInt64(6)), Hex(Extended{0x4001, 0xc000000000000000}));
+    EXPECT_EQ(Hex(ExtendedFromUInt64(kOnes)), Hex(Extended{0x403e, kOnes}));
+}
+
+TEST(ExtendedCorners, SignAndClass) {
+    const Extended minusTwo{0xc000, kTop};
+    EXPECT_EQ(Negate(minusTwo), (Extended{0x4000, kTop}));
+    EXPECT_EQ(Abs(minusTwo), (Extended{0x4000, kTop}));
+    EXPECT_TRUE(IsNegative(minusTwo));
+    EXPECT_TRUE(IsNegative(Extended{0x8000, 0}));
+    EXPECT_TRUE(IsZero(Extended{0x8000, 0}));
+    EXPECT_FALSE(IsZero(kMinSubnormal));
+    EXPECT_TRUE(IsFinite(kMaxFinite));
+    EXPECT_FALSE(IsFinite(kInfinity));
+    EXPECT_FALSE(IsFinite(kDefaultNaN));
+}
+
+// Where long double is the x87 format, the hardware is the reference: each
+// operation runs on a large sample of operands in software and on the x87
+// unit, and the ten bytes of the result and the flags must agree.
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+
+long double ToHardware(Extended x) {
+    long double h = 0;
+    std::memcpy(&h, &x.significand, sizeof x.significand);
+    std::memcpy(reinterpret_cast<char*>(&h) + 8, &x.signExponent, sizeof x.signExponent);
+    return h;
+}
+
+Extended FromHardware(long double h) {
+    Extended x;
+    std::memcpy(&x.significand, &h, sizeof x.significand);
+    std::memcpy(&x.signExponent, reinterpret_cast<const char*>(&h) + 8, sizeof x.signExponent);
+    return x;
+}
+
+// Globals that are volatile: the compiler can neither fold the operations
+// nor move them across the calls that clear and read the flags.
+volatile long double hardwareA;
+volatile long double hardwareB;
+volatile long double hardwareResult;
+volatile double hardwareDouble;
+
+template <class Operation>
+FloatFlags HardwareFlags(Operation operation) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    operation();
+    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+    return {.invalid = (raised & FE_INVALID) != 0,
+            .divideByZero = (raised & FE_DIVBYZERO) != 0,
+            .overflow = (raised & FE_OVERFLOW) != 0,
+            .underflow = (raised & FE_UNDERFLOW) != 0,
+            .inexact = (raised & FE_INEXACT) != 0};
+}
+
+// Operands that reach every path: exponents across the range and near its
+// edges, significands that are random, short (so sums and products land on
+// exact ties) or runs of ones, and now and then a zero, infinity or NaN.
+class OperandSource {
+public:
+    explicit OperandSource(uint64_t seed) : random_(seed) {}
+
+    int Below(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
+    uint64_t Bits() { return random_(); }
+
+    uint64_t Significand() {
+        switch (Below(4)) {
+        case 0: return Bits() | kTop;
+        case 1: {  // exactly `length` significant bits
+            const int length = 1 + Below(64);
+            const uint64_t last = kTop >> (length - 1);
+            return ((Bits() | kTop) & ~(last - 1)) | last;
+        }
+        case 2: return Below(2) == 0 ? kOnes << Below(64) : kTop | (kOnes >> Below(64));
+        default: return kTop | (Bits() >> Below(64));
+        }
+    }
+
+    // A biased exponent: anywhere, near the bottom, near the top or near 1.
+    int Exponent() {
+        switch (Below(4)) {
+        case 0: return 1 + Below(0x7ffe);
+        case 1: return -64 + Below(200);
+        case 2: return 0x7ffe - 130 + Below(140);
+        default: return 0x3fff - 70 + Below(140);
+        }
+    }
+
+    // Biased exponents at or beyond the ends become a subnormal or the
+    // largest binade; a few specials are mixed in.
+    Extended Make(int exponent, uint64_t significand) {
+        const uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
+        switch (Below(64)) {
+        case 0: return {sign, 0};
+        case 1: return {static_cast<uint16_t>(sign | 0x7fff), kTop};
+        case 2: return {static_cast<uint16_t>(sign | 0x7fff), kTop | (Bits() >> 1)};  // either NaN kind
+        default: break;
+        }
+        if (exponent <= 0) {
+            significand = std::max<uint64_t>(significand >> std::min(63, 1 - exponent), 1);
+            exponent = 0;
+        }
+        return {static_cast<uint16_t>(sign | std::min(exponent, 0x7ffe)), significand};
+    }
+
+    Extended Any() { return Make(Exponent(), Significand()); }
+    // An operand whose exponent is within `spread` of `exponent`.
+    Extended Near(int exponent, int spread) {
+        return Make(exponent - spread + Below(2 * spread + 1), Significand());
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+int BiasedExponent(Extended x) { return x.signExponent & 0x7fff; }
+
+constexpr int kCases = 1'000'000;
+constexpr uint64_t kSeed = 20240611;
+
+struct Tally {
+    int subnormal = 0;
+    int underflow = 0;
+    int overflow = 0;
+    int exact = 0;
+    int invalid = 0;
+};
+
+void Count(Tally& tally, FloatFlags flags, bool subnormal) {
+    tally.subnormal += subnormal;
+    tally.underflow += flags.underflow;
+    tally.overflow += flags.overflow;
+    tally.exact += !flags.inexact;
+    tally.invalid += flags.invalid;
+}
+
+// Runs one operation kCases times on operands from `pair`; `hardware`
+// computes hardwareResult from hardwareA and hardwareB.
+template <class Pair, class Hardware>
+Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, Hardware hardware) {
+    OperandSource source(kSeed);
+    Tally tally;
+    int mismatches = 0;
+    for (int i = 0; i < kCases && mismatches < 10; ++i) {
+        const auto [a, b] = pair(source);
+        hardwareA = ToHardware(a);
+        hardwareB = ToHardware(b);
+        const FloatFlags expectedFlags = HardwareFlags(hardware);
+        const Extended expected = FromHardware(hardwareResult);
+        FloatFlags flags;
+        const Extended result = software(a, b, flags);
+        if (result != expected || flags != expectedFlags) {
+            ++mismatches;
+            ADD_FAILURE() << name << " case " << i << " (seed " << kSeed << "): " << Hex(a) << ", "
+                          << Hex(b) << " → " << Hex(result) << Describe(flags) << ", x87 gives "
+                          << Hex(expected) << Describe(expectedFlags);
+        }
+        Count(tally, expectedFlags, BiasedExponent(expected) == 0 && !IsZero(expected));
+    }
+    return tally;
+}
+
+struct Operands {
+    Extended a;
+    Extended b;
+};
+
+// Additions: exponents close together (cancellation, ties) or apart.
+Operands AddOperands(OperandSource& s) {
+    const Extended a = s.Any();
+    return {a, s.Below(4) == 0 ? s.Any() : s.Near(BiasedExponent(a), 70)};
+}
+
+// Products and quotients aimed at a result exponent, often near the edges.
+template <int kSign>
+Operands ScaledOperands(OperandSource& s) {
+    const Extended a = s.Any();
+    const int target = s.Exponent();
+    return {a, s.Near(0x3fff + kSign * (target - BiasedExponent(a)), 3)};
+}
+
+// A sum of extended values below the normal range is exact (all are
+// multiples of the smallest subnormal), so additions never underflow.
+TEST(ExtendedHardware, Add) {
+    const Tally t = CompareBinary("Add", Add, AddOperands, [] { hardwareResult = hardwareA + hardwareB; });
+    EXPECT_GT(t.subnormal, 1000);
+    EXPECT_GT(t.overflow, 1000);
+    EXPECT_GT(t.exact, 10000);
+}
+
+TEST(ExtendedHardware, Subtract) {
+    const Tally t =
+        CompareBinary("Subtract", Subtract, AddOperands, [] { hardwareResult = hardwareA - hardwareB; });
+    EXPECT_GT(t.subnormal, 1000);
+    EXPECT_GT(t.overflow, 1000);
+    EXPECT_GT(t.exact, 10000);
+}
+
+TEST(ExtendedHardware, Multiply) {
+    const Tally t = CompareBinary("Multiply", Multiply, ScaledOperands<1>,
+                                  [] { hardwareResult = hardwareA * hardwareB; });
+    EXPECT_GT(t.subnormal, 10000);
+    EXPECT_GT(t.underflow, 10000);
+    EXPECT_GT(t.overflow, 5000);
+    EXPECT_GT(t.exact, 10000);
+}
+
+TEST(ExtendedHardware, Divide) {
+    const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>,
+                                  [] { hardwareResult = hardwareA / hardwareB; });
+    EXPECT_GT(t.subnormal, 10000);
+    EXPECT_GT(t.underflow, 10000);
+    EXPECT_GT(t.overflow, 5000);
+    EXPECT_GT(t.exact, 10000);
+    EXPECT_GT(t.invalid, 100);
+}
+
+TEST(ExtendedHardware, RoundToInteger) {
+    // Exponents from 2^-3 to 2^66 cover every place of the rounding bit.
+    const auto operands = [](OperandSource& s) {
+        return Operands{s.Below(8) == 0 ? s.Any() : s.Near(0x3fff + 31, 35), {}};
+    };
+    const Tally t = CompareBinary("RoundToInteger", RoundToIntegerIgnoringB, operands, [] {
+        long double x = hardwareA;
+        asm("frndint" : "+t"(x));
+        hardwareResult = x;
+    });
+    EXPECT_GT(t.exact, 10000);
+}
+
+TEST(ExtendedHardware, DoubleFromExtended) {
+    OperandSource source(kSeed);
+    Tally tally;
+    int mismatches = 0;
+    for (int i = 0; i < kCases && mismatches < 10; ++i) {
+        // Around the double range: 2^-1080 to 2^1030, and anywhere.
+        const Extended x = source.Below(8) == 0 ? source.Any()
+                           : source.Below(2) == 0 ? source.Near(0x3c00, 60)
+                                                  : source.Near(0x43fe, 8);
+        hardwareA = ToHardware(x);
+        const FloatFlags expectedFlags = HardwareFlags([] { hardwareDouble = static_cast<double>(hardwareA); });
+        const double expected = hardwareDouble;
+        FloatFlags flags;
+        const double result = DoubleFromExtended(x, flags);
+        if (std::bit_cast<uint64_t>(result) != std::bit_cast<uint64_t>(expected) || flags != expectedFlags) {
+            ++mismatches;
+            ADD_FAILURE() << "DoubleFromExtended case " << i << " (seed " << kSeed << "): " << Hex(x) << " → "
+                          << Hex(result) << Describe(flags) << ", x87 gives " << Hex(expected)
+                          << Describe(expectedFlags);
+        }
+        Count(tally, expectedFlags, (std::bit_cast<uint64_t>(expected) & 0x7ff0000000000000) == 0 && expected != 0);
+    }
+    EXPECT_GT(tally.subnormal, 10000);
+    EXPECT_GT(tally.underflow, 10000);
+    EXPECT_GT(tally.overflow, 5000);
+    EXPECT_GT(tally.exact, 10000);
+}
+
+TEST(ExtendedHardware, ExtendedFromDouble) {
+    OperandSource source(kSeed);
+    int mismatches = 0;
+    for (int i = 0; i < kCases && mismatches < 10; ++i) {
+        // Random bits, often with a zero exponent field for subnormals.
+        uint64_t bits = source.Bits();
+        if (source.Below(4) == 0) bits &= 0x800fffffffffffff;
+        hardwareDouble = std::bit_cast<double>(bits);
+        hardwareResult = hardwareDouble;
+        const Extended expected = FromHardware(hardwareResult);
+        const Extended result = ExtendedFromDouble(std::bit_cast<double>(bits));
+        if (result != expected) {
+            ++mismatches;
+            ADD_FAILURE() << "ExtendedFromDouble case " << i << " (seed " << kSeed << "): "
+                          << Hex(std::bit_cast<double>(bits)) << " → " << Hex(result) << ", x87 gives "
+                          << Hex(expected);
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace kvur
