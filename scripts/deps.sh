@@ -18,4 +18,5 @@ KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-wine fo
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
-                    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
+                    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
+                    locales)

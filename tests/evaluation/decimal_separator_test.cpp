@@ -1,0 +1,102 @@
+#include "decimal_separator.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvur {
+namespace {
+
+// Sets the locale variables for one test and puts the old ones back. The
+// locales with a ',' and with a two-byte point are compiled into the build
+// tree (KVUR_TEST_LOCALES), as the machine need not have them.
+class LoadDecimalSeparatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        setenv("LOCPATH", KVUR_TEST_LOCALES, 1);
+    }
+
+    void TearDown() override {
+        for (size_t i = 0; i < std::size(kVariables); ++i) {
+            if (saved_[i]) {
+                setenv(kVariables[i], saved_[i]->c_str(), 1);
+            } else {
+                unsetenv(kVariables[i]);
+            }
+        }
+        SetDecimalSeparator('.');
+    }
+
+    static void RequireBuiltLocale(const char* name) {
+        if (!std::filesystem::exists(std::filesystem::path(KVUR_TEST_LOCALES) / name)) {
+            GTEST_SKIP() << name << " was not built (localedef or its sources missing)";
+        }
+    }
+
+    // Loads with a separator known to be wrong beforehand, so that each load
+    // shows.
+    static char Load() {
+        SetDecimalSeparator('#');
+        LoadDecimalSeparator();
+        return DecimalSeparator();
+    }
+
+private:
+    static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
+    std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(LoadDecimalSeparatorTest, GivesThePointOfTheCLocales) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_EQ(Load(), '.');
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(Load(), '.');
+    unsetenv("LC_ALL");
+    EXPECT_EQ(Load(), '.');
+}
+
+TEST_F(LoadDecimalSeparatorTest, GivesAPointWhenTheLocaleIsMissing) {
+    setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
+    EXPECT_EQ(Load(), '.');
+}
+
+TEST_F(LoadDecimalSeparatorTest, FollowsLcAllThenLcNumericThenLang) {
+    RequireBuiltLocale("de_DE.UTF-8");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(Load(), ',');
+    setenv("LC_NUMERIC", "C.UTF-8", 1);
+    EXPECT_EQ(Load(), '.');
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+    EXPECT_EQ(Load(), ',');
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_EQ(Load(), '.');
+}
+
+TEST_F(LoadDecimalSeparatorTest, LeavesTheProcessLocaleAlone) {
+    RequireBuiltLocale("de_DE.UTF-8");
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    EXPECT_EQ(Load(), ',');
+    EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+}
+
+// ps_AF writes U+066B, two bytes in UTF-8.
+TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorOfTwoBytes) {
+    RequireBuiltLocale("ps_AF.UTF-8");
+    setenv("LC_ALL", "ps_AF.UTF-8", 1);
+    EXPECT_EQ(Load(), '.');
+}
+
+}  // namespace
+}  // namespace kvur

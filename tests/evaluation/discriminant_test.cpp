@@ -1,0 +1,141 @@
+#include "discriminant.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "failures.h"
+
+namespace kvur {
+namespace {
+
+double Read(const std::string& text) { return ReadCoefficients(text, "0", "0").a; }
+
+struct Rounded {
+    std::string text;
+    double value;
+};
+
+// The bits are compared, so a zero's sign and each subnormal count.
+TEST(ReadCoefficients, RoundsEachValueOnceToADouble) {
+    const Rounded cases[] = {
+        {"1e308", 1e308},
+        {"1.7976931348623158e308", DBL_MAX},
+        {"-1.7976931348623158e308", -DBL_MAX},
+        {"2.2250738585072014e-308", DBL_MIN},
+        {"1e-320", 1e-320},
+        {"4.9406564584124654e-324", std::nextafter(0.0, 1.0)},
+        {"1e-400", 0},
+        {"-1e-400", -0.0},
+        {"-0", -0.0},
+        // Just below the midpoint of 1 and the next double: rounding its 33
+        // digits into M and then dividing by 10^32 lifts it above.
+        {"1.00000000000000011102230246251565", 1 + DBL_EPSILON},
+        {"1." + std::string(4932, '0'), 1},
+        {std::string(5000, '0') + "1", 1},
+    };
+    for (const Rounded& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(std::bit_cast<uint64_t>(Read(c.text)), std::bit_cast<uint64_t>(c.value));
+    }
+}
+
+TEST(ReadCoefficients, FailsBeyondTheDoubleRange) {
+    const std::string overflows[] = {
+        "1e309", "-1e309", "1.7976931348623159e308", "1.1e4932", "1e0500",
+        "1" + std::string(4932, '0'),
+    };
+    for (const std::string& text : overflows) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_THROW(Read(text), EOverflow);
+    }
+    // Beyond the extended range the text itself is no number.
+    const std::string invalid[] = {"1.2e4932", "1e4999", std::string(4933, '9')};
+    for (const std::string& text : invalid) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_THROW(Read(text), EConvertError);
+    }
+}
+
+TEST(ReadCoefficients, StopsAtTheFirstFailureInTheOrderABC) {
+    try {
+        ReadCoefficients("x", "1e999", "1");
+        ADD_FAILURE() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'x' is not a valid floating point value");
+    }
+    EXPECT_THROW(ReadCoefficients("1e999", "x", "1"), EOverflow);
+    try {
+        ReadCoefficients("1", "2", " y");
+        ADD_FAILURE() << "no failure";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "' y' is not a valid floating point value");
+    }
+    const Coefficients k = ReadCoefficients("1", "-2.5", "3e2");
+    EXPECT_EQ(k.a, 1);
+    EXPECT_EQ(k.b, -2.5);
+    EXPECT_EQ(k.c, 300);
+}
+
+struct Discriminant {
+    const char* a;
+    const char* b;
+    const char* c;
+    double d;
+};
+
+TEST(ComputeDiscriminant, RoundsEachStepToExtendedAndTheResultOnce) {
+    const Discriminant cases[] = {
+        {"1", "5", "6", 1},
+        {"2", "1", "3", -23},
+        // b × b is beyond the double range, D is not.
+        {"1e200", "2e200", "1e200", 0},
+        {"1", "1.3407807929942596e154", "0", std::nextafter(DBL_MAX, 0.0)},
+        // t3 is tiny: it vanishes in the rounding to a double, with its sign.
+        {"0", "1e-200", "0", 0},
+        {"1e-200", "0", "1e-200", -0.0},
+        {"0", "1e-160", "0", 1e-320},
+        {"1", "1e8", "1", 9999999999999996},
+    };
+    for (const Discriminant& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
+        const double d = ComputeDiscriminant(ReadCoefficients(c.a, c.b, c.c));
+        EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(c.d));
+    }
+}
+
+TEST(ComputeDiscriminant, FailsWhenDIsBeyondTheDoubleRange) {
+    const Discriminant cases[] = {
+        {"1", "1e200", "1", 0},
+        {"1", "1.3407807929942597e154", "0", 0},
+        {"-1e300", "0", "1e300", 0},
+    };
+    for (const Discriminant& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
+        const Coefficients k = ReadCoefficients(c.a, c.b, c.c);
+        EXPECT_THROW(ComputeDiscriminant(k), EOverflow);
+    }
+}
+
+TEST(Failures, CarryTheirClassAndMessage) {
+    static_assert(std::is_base_of_v<EMathError, EOverflow>);
+    static_assert(std::is_base_of_v<EExternal, EMathError>);
+    static_assert(std::is_base_of_v<Exception, EExternal>);
+    static_assert(std::is_base_of_v<Exception, EConvertError>);
+    static_assert(!std::is_base_of_v<EExternal, EConvertError>);
+
+    const EOverflow overflow;
+    const Exception& failure = overflow;
+    EXPECT_EQ(failure.ClassName(), "EOverflow");
+    EXPECT_EQ(failure.Message(), "Floating point overflow");
+    const EConvertError invalid = InvalidNumberText("abc");
+    EXPECT_EQ(invalid.ClassName(), "EConvertError");
+    EXPECT_EQ(invalid.Message(), "'abc' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace kvur

@@ -1,0 +1,194 @@
+#include "parse_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "failures.h"
+#include "power_tables.h"
+
+namespace kvur {
+namespace {
+
+struct Accepted {
+    std::string text;
+    Extended value;
+};
+
+Extended X(double d) { return ExtendedFromDouble(d); }
+
+constexpr uint64_t kAllOnes = UINT64_MAX;
+
+// Every case compares all 80 bits, so the sign of a zero counts.
+TEST(ParseNumber, AcceptsTheSyntaxWithItsValue) {
+    const Accepted cases[] = {
+        {"2", X(2)},
+        {" 2", X(2)},
+        {"2 ", X(2)},
+        {"   -12.5e-1  ", X(-1.25)},
+        {"+5", X(5)},
+        {"-0", X(-0.0)},
+        {"-.", X(-0.0)},
+        {".", X(0)},
+        {"5.", X(5)},
+        {".5", X(0.5)},
+        {"007", X(7)},
+        {"-0.000", X(-0.0)},
+        {"1e", X(1)},
+        {"1e+", X(1)},
+        {"1e-", X(1)},
+        {".e5", X(0)},
+        {"1E+05", X(1e5)},
+        {"25E-2", X(0.25)},
+        {"0e4999", X(0)},
+        {"1e-4999", X(0)},  // below even the extended subnormals
+        {"25E-0002", X(0.25)},
+        // Where M leaves the 64-bit whole numbers: 2^64 − 1 is exact, 2^64 + 1
+        // is a tie and goes to the even 2^64.
+        {"18446744073709551615", ExtendedFromUInt64(kAllOnes)},
+        {"18446744073709551616", X(18446744073709551616.0)},
+        {"18446744073709551617", X(18446744073709551616.0)},
+        {"1844674407370955161.7e1", X(18446744073709551616.0)},
+        // Leading zeros, however many, count only as fraction digits.
+        {std::string(5000, '0') + "1", X(1)},
+        {"0." + std::string(4998, '0') + "25e4999", X(2.5)},
+    };
+    for (const Accepted& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_EQ(ParseNumber(c.text, '.'), c.value);
+    }
+}
+
+TEST(ParseNumber, RejectsWhatIsNotANumber) {
+    const std::string cases[] = {
+        "", "   ", "+", "-", "e5", "E", "+e1", "\t2", "2\t", "\xc2\xa0" "2", "1 2", "- 5",
+        "1 e5", "1e 5", "1e+ 5", "--5", "+-5", "1e+-5", "1,5", "1,000", "1.2.3", "1e5.5",
+        "1e5000", "0x10", "1e5e5", "5-", "..", "1e4999 x",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(ParseNumber(text, '.'), EConvertError);
+    }
+}
+
+TEST(ParseNumber, FailsBeyondTheExtendedRange) {
+    EXPECT_NO_THROW(ParseNumber("1.1e4932", '.'));
+    EXPECT_NO_THROW(ParseNumber("1" + std::string(4932, '0'), '.'));
+    EXPECT_NO_THROW(ParseNumber("1." + std::string(4932, '0'), '.'));
+    EXPECT_EQ(ParseNumber("1e0500", '.'), ParseNumber("1e500", '.'));
+    const std::string cases[] = {
+        "1.2e4932", "1e4999", "-1e4999", std::string(4933, '9'),
+        // M counts every digit, so a long fraction overflows even where the
+        // value would not.
+        "1." + std::string(4933, '0'),
+        std::string(1 << 20, '9'),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        EXPECT_THROW(ParseNumber(text, '.'), EConvertError);
+    }
+}
+
+TEST(ParseNumber, ReadsAMebibyteOfDigits) {
+    const std::string zeros(1 << 20, '0');
+    EXPECT_EQ(ParseNumber(zeros, '.'), X(0));
+    EXPECT_EQ(ParseNumber(zeros + "25", '.'), X(25));
+    EXPECT_EQ(ParseNumber("-0." + zeros + "5", '.'), X(-0.0));
+    EXPECT_EQ(ParseNumber("." + zeros + "5e-4999", '.'), X(0));
+}
+
+TEST(ParseNumber, TakesOnlyTheGivenSeparator) {
+    EXPECT_EQ(ParseNumber("1,5", ','), X(1.5));
+    EXPECT_EQ(ParseNumber(" -,25e1", ','), X(-2.5));
+    EXPECT_EQ(ParseNumber(",", ','), X(0));
+    EXPECT_THROW(ParseNumber("1.5", ','), EConvertError);
+    EXPECT_THROW(ParseNumber("1,5.0", ','), EConvertError);
+}
+
+TEST(ParseNumber, NamesTheWholeTextInItsFailure) {
+    const std::string longText = std::string(1 << 20, '1') + "x";
+    const std::string cases[] = {"", "   ", "  x", "1e5000", longText};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        try {
+            ParseNumber(text, '.');
+            ADD_FAILURE() << "no failure";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + text + "' is not a valid floating point value");
+            EXPECT_EQ(e.ClassName(), "EConvertError");
+        }
+    }
+}
+
+#if LDBL_MANT_DIG == 64
+// The host's long double is the x87 format: the same digit-by-digit reading,
+// done by the hardware with the same table factors, must give the same bits.
+struct X87Bytes {
+    uint64_t significand;
+    uint16_t signExponent;
+};
+constexpr size_t kX87Size = 10;
+
+long double Hardware(Extended x) {
+    const X87Bytes bytes{x.significand, x.signExponent};
+    long double d = 0;
+    std::memcpy(&d, &bytes, kX87Size);
+    return d;
+}
+
+Extended FromHardware(long double d) {
+    X87Bytes bytes{};
+    std::memcpy(&bytes, &d, kX87Size);
+    return {bytes.signExponent, bytes.significand};
+}
+
+long double HardwareScale(long double x, int n) {
+    const unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
+    if (n < 0 && m >= 5120) return 0;
+    const long double factors[] = {Hardware(T1[m % 32]), Hardware(T2[m / 32 % 16]),
+                                   Hardware(T3[m / 512])};
+    const bool used[] = {true, m / 32 % 16 != 0, m / 512 != 0};
+    for (int i = 0; i < 3; ++i) {
+        if (used[i]) x = n < 0 ? x / factors[i] : x * factors[i];
+    }
+    return x;
+}
+
+TEST(ParseNumber, MatchesTheX87DigitByDigit) {
+    std::mt19937_64 random(20240601);
+    std::uniform_int_distribution<int> digitCount(1, 45);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-4999, 4999);
+    std::uniform_int_distribution<int> smallExponent(-40, 40);
+    for (int i = 0; i < 200000; ++i) {
+        std::string integer;
+        std::string fraction;
+        const int count = digitCount(random);
+        const int point = std::uniform_int_distribution<int>(0, count)(random);
+        for (int j = 0; j < count; ++j) {
+            (j < point ? integer : fraction) += static_cast<char>('0' + digit(random));
+        }
+        const int e = i % 2 == 0 ? exponent(random) : smallExponent(random);
+        const std::string text = integer + "." + fraction + "e" + std::to_string(e);
+        SCOPED_TRACE(text);
+
+        long double m = 0;
+        for (char c : integer + fraction) m = m * 10 + (c - '0');
+        const long double expected =
+            HardwareScale(m, e - static_cast<int>(fraction.size()));
+        if (std::isinf(expected)) {
+            EXPECT_THROW(ParseNumber(text, '.'), EConvertError);
+        } else {
+            ASSERT_EQ(ParseNumber(text, '.'), FromHardware(expected));
+        }
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace kvur

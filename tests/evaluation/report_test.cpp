@@ -1,0 +1,101 @@
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
+#include <string>
+
+#include "decimal_separator.h"
+#include "discriminant.h"
+
+namespace kvur {
+namespace {
+
+const std::string kTwoRoots = "Уравнение имеет два корня";
+const std::string kOneRoot = "Уравнение имеет один корень";
+const std::string kNoRoots = "Уравнение не имеет  корней";
+
+struct Evaluation {
+    const char* a;
+    const char* b;
+    const char* c;
+    const char* report;
+    const std::string& verdict;
+};
+
+// Both texts as a command forms them: the typed texts, and D computed from them.
+void ExpectTexts(const Evaluation& e) {
+    SCOPED_TRACE(e.report);
+    const double d = ComputeDiscriminant(ReadCoefficients(e.a, e.b, e.c));
+    EXPECT_EQ(DiscriminantReport(e.a, e.b, e.c, d), e.report);
+    EXPECT_EQ(RootVerdict(d), e.verdict);
+}
+
+TEST(DiscriminantReport, JoinsTheTypedTextsAndD) {
+    const Evaluation cases[] = {
+        {"1", "5", "6", "D=5*5-4*1*6=1", kTwoRoots},
+        {"1", "2", "1", "D=2*2-4*1*1=0", kOneRoot},
+        {"2", "1", "3", "D=1*1-4*2*3=-23", kNoRoots},
+        {"1", "-3", "2", "D=-3*-3-4*1*2=1", kTwoRoots},
+        {"-1", "0", "1", "D=0*0-4*-1*1=4", kTwoRoots},
+        {"1", "+5.0", "6", "D=+5.0*+5.0-4*1*6=1", kTwoRoots},
+        {"1", "1e2", "1", "D=1e2*1e2-4*1*1=9996", kTwoRoots},
+        {"1", " 2", "1", "D= 2* 2-4*1*1=0", kOneRoot},
+        {"1", ".", "1", "D=.*.-4*1*1=-4", kNoRoots},
+        {"0", "3", "7", "D=3*3-4*0*7=9", kTwoRoots},
+        {"0", "0", "0", "D=0*0-4*0*0=0", kOneRoot},
+        {"1", "3.3", "2.7225", "D=3.3*3.3-4*1*2.7225=-1.74079500814273E-15", kNoRoots},
+        {"3", "0.1", "0", "D=0.1*0.1-4*3*0=0.01", kTwoRoots},
+        {"1e-200", "0", "1e-200", "D=0*0-4*1e-200*1e-200=0", kOneRoot},
+        {"0", "1e-160", "0", "D=1e-160*1e-160-4*0*0=9.99988867182683E-321", kTwoRoots},
+        {"1", "1e8", "1", "D=1e8*1e8-4*1*1=1E16", kTwoRoots},
+    };
+    for (const Evaluation& e : cases) ExpectTexts(e);
+}
+
+TEST(DiscriminantReport, ReadsAndWritesTheCurrentSeparator) {
+    SetDecimalSeparator(',');
+    ExpectTexts({"1", "2,5", "1", "D=2,5*2,5-4*1*1=2,25", kTwoRoots});
+    SetDecimalSeparator('.');
+    ExpectTexts({"1", "2.5", "1", "D=2.5*2.5-4*1*1=2.25", kTwoRoots});
+}
+
+TEST(RootVerdict, FollowsTheSignOfDAlone) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double d;
+        const std::string& verdict;
+    } cases[] = {
+        {0.0, kOneRoot},
+        {-0.0, kOneRoot},
+        {std::numeric_limits<double>::denorm_min(), kTwoRoots},
+        {-std::numeric_limits<double>::denorm_min(), kNoRoots},
+        {DBL_MAX, kTwoRoots},
+        {inf, kTwoRoots},
+        {-inf, kNoRoots},
+        // Unordered holds as both "equal" and "less"; the later test wins.
+        {std::numeric_limits<double>::quiet_NaN(), kNoRoots},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(RootVerdict(c.d), c.verdict);
+    }
+}
+
+size_t CharacterCount(const std::string& utf8) {
+    size_t count = 0;
+    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
+    return count;
+}
+
+// The lengths in characters guard the texts above against a lost blank.
+TEST(RootVerdict, TextsHaveTheirLengths) {
+    EXPECT_EQ(CharacterCount(kOneRoot), 27u);
+    EXPECT_EQ(CharacterCount(kTwoRoots), 25u);
+    EXPECT_EQ(CharacterCount(kNoRoots), 26u);
+    EXPECT_EQ(kNoRoots.size(), 48u);  // 22 letters of two bytes and 4 blanks
+}
+
+}  // namespace
+}  // namespace kvur
