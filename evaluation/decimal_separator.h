@@ -8,7 +8,8 @@ namespace kvur {
 
 // Reads the numeric decimal point of the user's locale (LC_ALL, LC_NUMERIC,
 // LANG, as the C library resolves them) without touching the process's
-// global locale. A point that is not exactly one byte, or none, gives '.'.
+// global locale. A point that is not exactly one byte, or none, gives '.';
+// so does a lone byte of 0x80 or above, which no UTF-8 text holds by itself.
 //   de_DE.UTF-8 → ','   C → '.'   ps_AF.UTF-8 (U+066B, two bytes) → '.'
 void LoadDecimalSeparator();
 
