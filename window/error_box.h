@@ -1,0 +1,24 @@
+#pragma once
+// The error box: the window system's message box with the error icon and a
+// single OK button, modal to the whole application.
+#include <string_view>
+
+class QString;
+class QWidget;
+
+namespace kvur {
+
+// Shows `text` (UTF-8) under `caption`, centred over `owner`, and returns
+// once the user has closed the box: OK, Enter, Escape or its close button.
+// While it is shown no other window of the program takes input.
+//
+// The text is drawn as plain text, never as markup («<b>1</b>» shows as
+// typed). What is drawn of a very long text is shortened in its middle to
+// MaxDrawnMessageCharacters and broken into lines, at blanks where it can
+// and anywhere else where it must, so that the box stays within the screen
+// and comes up at once even for a message of megabytes.
+void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text);
+
+inline constexpr std::size_t MaxDrawnMessageCharacters = 1000;
+
+}  // namespace kvur
