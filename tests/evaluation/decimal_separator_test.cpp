@@ -13,8 +13,8 @@ namespace kvur {
 namespace {
 
 // Sets the locale variables for one test and puts the old ones back. The
-// locales with a ',' and with a two-byte point are compiled into the build
-// tree (KVUR_TEST_LOCALES), as the machine need not have them.
+// locales other than C are compiled into the build tree (KVUR_TEST_LOCALES),
+// as the machine need not have them.
 class LoadDecimalSeparatorTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -91,11 +91,14 @@ TEST_F(LoadDecimalSeparatorTest, LeavesTheProcessLocaleAlone) {
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
 }
 
-// ps_AF writes U+066B, two bytes in UTF-8.
-TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorOfTwoBytes) {
-    RequireBuiltLocale("ps_AF.UTF-8");
-    setenv("LC_ALL", "ps_AF.UTF-8", 1);
-    EXPECT_EQ(Load(), '.');
+// ps_AF writes U+066B: two bytes in UTF-8, the lone byte 0xae in ISIRI-3342.
+TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorThatIsNoAsciiByte) {
+    for (const char* locale : {"ps_AF.UTF-8", "ps_AF.ISIRI-3342"}) {
+        SCOPED_TRACE(locale);
+        RequireBuiltLocale(locale);
+        setenv("LC_ALL", locale, 1);
+        EXPECT_EQ(Load(), '.');
+    }
 }
 
 }  // namespace
