@@ -12,8 +12,9 @@ char SeparatorArgument(std::span<const char* const> args, std::size_t& i) {
         throw UsageError("--separator needs a character");
     }
     std::string_view separator = args[++i];
-    if (separator.size() != 1) {
-        throw UsageError("the separator must be one single-byte character, not '" +
+    // A lone byte of 0x80 or above would make the texts invalid UTF-8.
+    if (separator.size() != 1 || static_cast<unsigned char>(separator[0]) >= 0x80) {
+        throw UsageError("the separator must be one ASCII character, not '" +
                          std::string(separator) + "'");
     }
     return separator[0];

@@ -6,7 +6,7 @@
 //   -- --help 1 1          → evaluate "--help" "1" "1"
 //   --batch                → batch mode, the locale's separator
 //   1 2 --help             → help
-//   1 2, --separator ab, --batch 1 2 3 → UsageError
+//   1 2, --separator ab, --separator é, --batch 1 2 3 → UsageError
 #include <array>
 #include <optional>
 #include <span>

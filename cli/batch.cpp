@@ -85,7 +85,7 @@ std::optional<char> SeparatorField(const Request& request) {
     }
     const std::string& separator = TextField(request, "separator");
     if (separator.size() != 1) {
-        throw BadRequest("\"separator\" must be one single-byte character");
+        throw BadRequest("\"separator\" must be one ASCII character");
     }
     return separator[0];
 }

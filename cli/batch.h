@@ -9,13 +9,13 @@
 //                                   (sign and biased exponent, ':', significand)
 //   {"format":"3ff8000000000000"} → {"text":"1.5"}   (any bits: 7ff0… → "INF")
 //   {"parse":"x"}  → {"error":"EConvertError","message":"'x' is not a valid floating point value"}
-// Every request may carry "separator":"," (one single-byte character),
-// in force for that request alone; without it the current DecimalSeparator()
-// holds. A line that is no such request (not JSON, not an object, a missing,
+// Every request may carry "separator":"," (one ASCII character), in force
+// for that request alone; without it the current DecimalSeparator() holds.
+// A line that is no such request (not JSON, not an object, a missing,
 // unknown or non-string key, hex that is not 16 digits, a separator that is
-// not one byte) answers {"error":"BadRequest","message":…}. Strings in the
-// request must be valid UTF-8, or the line is not JSON; text in a message
-// that is not valid UTF-8 comes out with U+FFFD in its place.
+// not one ASCII character) answers {"error":"BadRequest","message":…}.
+// Strings in the request must be valid UTF-8, or the line is not JSON; text
+// in a message that is not valid UTF-8 comes out with U+FFFD in its place.
 // Never throws for any line, however malformed.
 #include <string>
 #include <string_view>

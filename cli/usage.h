@@ -14,7 +14,8 @@ Evaluates the quadratic equation A·x² + B·x + C = 0 in x87 extended
 arithmetic: prints the discriminant as a worked expression and, on the next
 line, whether the equation has two, one or no real roots.
 
-  --separator C  decimal separator, one byte; without it the locale's
+  --separator C  the decimal separator, one ASCII character (without it,
+                 the locale's)
   --batch        answer JSON Lines requests from standard input
   --help         print this text
   --             end of options

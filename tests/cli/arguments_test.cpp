@@ -49,6 +49,7 @@ TEST(Arguments, UsageErrors) {
         {"--separator", "", "1", "2", "3"},
         {"--separator", "ab", "1", "2", "3"},
         {"--separator", "٫", "1", "2", "3"},
+        {"--separator", "\xe9", "1", "2", "3"},
         {"--separator", ",", "--separator", ",", "1", "2", "3"},
         {"--batch", "1"},
         {"--batch", "--", "1"},
