@@ -2,39 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
-#include <cfenv>
 #include <cfloat>
-#include <cinttypes>
-#include <cstdio>
-#include <cstring>
 #include <random>
-#include <string>
+
+#include "extended_testing.h"
 
 namespace kvur {
 namespace {
 
-std::string Hex(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.signExponent, x.significand);
-    return text;
-}
-
-std::string Hex(double d) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%016" PRIx64, std::bit_cast<uint64_t>(d));
-    return text;
-}
-
-std::string Describe(FloatFlags f) {
-    std::string text;
-    if (f.invalid) text += " invalid";
-    if (f.divideByZero) text += " divideByZero";
-    if (f.overflow) text += " overflow";
-    if (f.underflow) text += " underflow";
-    if (f.inexact) text += " inexact";
-    return text.empty() ? " none" : text;
-}
+using extendedtest::Describe;
+using extendedtest::Hex;
 
 using BinaryOperation = Extended (*)(Extended, Extended, FloatFlags&);
 
@@ -210,40 +189,15 @@ TEST(ExtendedCorners, SignAndClass) {
 // Where long double is the x87 format, the hardware is the reference: each
 // operation runs on a large sample of operands in software and on the x87
 // unit, and the ten bytes of the result and the flags must agree.
-#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+#ifdef KVUR_X87_LONG_DOUBLE
 
-long double ToHardware(Extended x) {
-    long double h = 0;
-    std::memcpy(&h, &x.significand, sizeof x.significand);
-    std::memcpy(reinterpret_cast<char*>(&h) + 8, &x.signExponent, sizeof x.signExponent);
-    return h;
-}
-
-Extended FromHardware(long double h) {
-    Extended x;
-    std::memcpy(&x.significand, &h, sizeof x.significand);
-    std::memcpy(&x.signExponent, reinterpret_cast<const char*>(&h) + 8, sizeof x.signExponent);
-    return x;
-}
-
-// Globals that are volatile: the compiler can neither fold the operations
-// nor move them across the calls that clear and read the flags.
-volatile long double hardwareA;
-volatile long double hardwareB;
-volatile long double hardwareResult;
-volatile double hardwareDouble;
-
-template <class Operation>
-FloatFlags HardwareFlags(Operation operation) {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    operation();
-    const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-    return {.invalid = (raised & FE_INVALID) != 0,
-            .divideByZero = (raised & FE_DIVBYZERO) != 0,
-            .overflow = (raised & FE_OVERFLOW) != 0,
-            .underflow = (raised & FE_UNDERFLOW) != 0,
-            .inexact = (raised & FE_INEXACT) != 0};
-}
+using extendedtest::FromHardware;
+using extendedtest::hardwareA;
+using extendedtest::hardwareB;
+using extendedtest::hardwareDouble;
+using extendedtest::HardwareFlags;
+using extendedtest::hardwareResult;
+using extendedtest::ToHardware;
 
 // Operands that reach every path: exponents across the range and near its
 // edges, significands that are random, short (so sums and products land on
@@ -371,6 +325,19 @@ Operands ScaledOperands(OperandSource& s) {
     return {a, s.Near(0x3fff + kSign * (target - BiasedExponent(a)), 3)};
 }
 
+// Now and then a product within a few units of the smallest normal, 2^-16382,
+// where it matters that tininess is judged after rounding: a.significand ≈
+// (2^127 ± 2^65) / b.significand and the exponents add up to 2^-16383.
+Operands MultiplyOperands(OperandSource& s) {
+    if (s.Below(8) != 0) return ScaledOperands<1>(s);
+    __extension__ typedef unsigned __int128 UInt128;
+    const uint64_t b = s.Significand();
+    const UInt128 target = (UInt128{1} << 127) - (UInt128{1} << 65) + (UInt128{s.Bits() & 7} << 63);
+    const uint64_t a = std::max(static_cast<uint64_t>(std::min(target / b, UInt128{kOnes})), kTop);
+    const int exponentB = 0x3fff - 1 - s.Below(60);
+    return {{static_cast<uint16_t>(0x3fff - exponentB), a}, {static_cast<uint16_t>(exponentB), b}};
+}
+
 // A sum of extended values below the normal range is exact (all are
 // multiples of the smallest subnormal), so additions never underflow.
 TEST(ExtendedHardware, Add) {
@@ -389,7 +356,7 @@ TEST(ExtendedHardware, Subtract) {
 }
 
 TEST(ExtendedHardware, Multiply) {
-    const Tally t = CompareBinary("Multiply", Multiply, ScaledOperands<1>,
+    const Tally t = CompareBinary("Multiply", Multiply, MultiplyOperands,
                                   [] { hardwareResult = hardwareA * hardwareB; });
     EXPECT_GT(t.subnormal, 10000);
     EXPECT_GT(t.underflow, 10000);

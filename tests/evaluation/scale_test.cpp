@@ -1,0 +1,140 @@
+#include "scale.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+#include <random>
+
+#include "extended_testing.h"
+#include "power_tables.h"
+
+namespace kvur {
+namespace {
+
+using extendedtest::Describe;
+using extendedtest::Hex;
+
+constexpr Extended kOne{0x3fff, 0x8000000000000000};
+constexpr Extended kTen{0x4002, 0xa000000000000000};
+constexpr Extended kMaxFinite{0x7ffe, 0xffffffffffffffff};
+constexpr Extended kMinSubnormal{0x0000, 1};
+constexpr Extended kInfinity{0x7fff, 0x8000000000000000};
+constexpr FloatFlags kNone{};
+constexpr FloatFlags kInexact{.inexact = true};
+constexpr FloatFlags kUnderflow{.underflow = true, .inexact = true};
+constexpr FloatFlags kOverflow{.overflow = true, .inexact = true};
+
+struct ScaleCase {
+    const char* what;
+    Extended x;
+    int n;
+    Extended expected;
+    FloatFlags flags;
+};
+
+const ScaleCase kScaleCases[] = {
+    {"n = 0 leaves x as it is", {0x4000, 0xc90fdaa22168c235}, 0, {0x4000, 0xc90fdaa22168c235}, kNone},
+    {"n = 0 leaves a subnormal as it is", kMinSubnormal, 0, kMinSubnormal, kNone},
+    {"10^27 is exact", kOne, 27, T1[27], kNone},
+    // 10 × 10^32, each rounded, lies one unit above 10^33's nearest value,
+    // 0xc5371912364ce305.
+    {"1 × 10^33 takes two steps", kOne, 33, {0x406c, 0xc5371912364ce306}, kInexact},
+    {"1 × 10^4932 fits", kOne, 4932, {0x7ffe, 0xd72cb2a95c7ef6cd}, kInexact},
+    {"10 × 10^4932 overflows", kTen, 4932, kInfinity, kOverflow},
+    {"1 × 10^-4951, below half the smallest subnormal, vanishes", kOne, -4951, {0, 0}, kUnderflow},
+    {"beyond the tables: 10^-5120 gives +0", kMaxFinite, -5120, {0, 0}, kNone},
+    {"beyond the tables: 10^INT_MIN gives +0", kOne, INT_MIN, {0, 0}, kNone},
+    {"beyond the tables: 1 × 10^6000 overflows", kOne, 6000, kInfinity, kOverflow},
+    {"beyond the tables: 1 × 10^INT_MAX overflows", kOne, INT_MAX, kInfinity, kOverflow},
+    {"beyond the tables: 0 × 10^INT_MAX is 0", {0, 0}, INT_MAX, {0, 0}, kNone},
+};
+
+TEST(ScaleByPowerOfTen, Corners) {
+    for (const ScaleCase& c : kScaleCases) {
+        FloatFlags flags;
+        EXPECT_EQ(Hex(ScaleByPowerOfTen(c.x, c.n, flags)), Hex(c.expected)) << c.what;
+        EXPECT_EQ(Describe(flags), Describe(c.flags)) << c.what;
+    }
+}
+
+TEST(ScaleByPowerOfTen, EdgesOfTheTables) {
+    // 10^-5119 still divides, by all three tables.
+    FloatFlags flags;
+    const Extended tiny = ScaleByPowerOfTen(kMaxFinite, -5119, flags);
+    EXPECT_FALSE(IsZero(tiny)) << Hex(tiny);
+    // 10^-4950 is a subnormal, about 2.7 units of the smallest, 3.6e-4951.
+    flags = {};
+    const Extended subnormal = ScaleByPowerOfTen(kOne, -4950, flags);
+    EXPECT_EQ(Hex(subnormal), Hex(Extended{0, 3}));
+    EXPECT_EQ(Describe(flags), Describe(kUnderflow));
+    // The smallest subnormal survives 10^5120, about 3.6e169.
+    flags = {};
+    const Extended lifted = ScaleByPowerOfTen(kMinSubnormal, 5120, flags);
+    EXPECT_TRUE(IsFinite(lifted)) << Hex(lifted);
+    EXPECT_EQ(lifted.signExponent, 16383 + 563) << Hex(lifted);
+    EXPECT_FALSE(flags.overflow);
+}
+
+#ifdef KVUR_X87_LONG_DOUBLE
+
+using extendedtest::FromHardware;
+using extendedtest::hardwareA;
+using extendedtest::HardwareFlags;
+using extendedtest::hardwareResult;
+using extendedtest::ToHardware;
+
+// The same steps on the x87: the T1 factor, then T2 and T3 where their index
+// is not 0.
+void HardwareScale(int n) {
+    const int m = n < 0 ? -n : n;
+    const auto factor = [](Extended f) { return ToHardware(f); };
+    const long double steps[] = {factor(T1[static_cast<std::size_t>(m % 32)]),
+                                 factor(T2[static_cast<std::size_t>((m / 32) % 16)]),
+                                 factor(T3[static_cast<std::size_t>(m / 512)])};
+    const bool used[] = {true, (m / 32) % 16 != 0, m / 512 != 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!used[i]) continue;
+        if (n > 0) {
+            hardwareResult = hardwareResult * steps[i];
+        } else {
+            hardwareResult = hardwareResult / steps[i];
+        }
+    }
+}
+
+TEST(ScaleByPowerOfTen, AgreesWithTheHardwareSteps) {
+    constexpr uint64_t kSeed = 20240612;
+    std::mt19937_64 random(kSeed);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint64_t>(n)); };
+    int mismatches = 0;
+    for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
+        // Positive x anywhere in the range, subnormals included; n over the
+        // whole table range, often near its ends.
+        const uint64_t significand = random() | (uint64_t{1} << 63);
+        const int exponent = below(0x7fff);
+        const Extended x = exponent == 0 ? Extended{0, significand >> below(64)}
+                                         : Extended{static_cast<uint16_t>(exponent), significand};
+        const int n = below(2) == 0 ? below(2 * 5119 + 1) - 5119 : (below(2) == 0 ? 1 : -1) * (4900 + below(220));
+        if (n == 0 || n >= 5120 || n <= -5120) continue;
+        hardwareA = ToHardware(x);
+        const FloatFlags expectedFlags = HardwareFlags([n] {
+            hardwareResult = hardwareA;
+            HardwareScale(n);
+        });
+        const Extended expected = FromHardware(hardwareResult);
+        FloatFlags flags;
+        const Extended result = ScaleByPowerOfTen(x, n, flags);
+        if (result != expected || flags != expectedFlags) {
+            ++mismatches;
+            ADD_FAILURE() << "case " << i << " (seed " << kSeed << "): " << Hex(x) << " × 10^" << n << " → "
+                          << Hex(result) << Describe(flags) << ", x87 gives " << Hex(expected)
+                          << Describe(expectedFlags);
+        }
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace kvur
