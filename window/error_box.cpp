@@ -14,28 +14,35 @@
 namespace kvur {
 namespace {
 
-// Lines no wider than `width` pixels in `font`, joined by line breaks; the
-// text's own line breaks stay.
-QString BrokenIntoLines(const QString& text, const QFont& font, int width) {
+// `word` in pieces no wider than `width` pixels in `font`, one to a line.
+QString BrokenWord(const QString& word, const QFont& font, int width) {
+    QTextLayout layout(word, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n')) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-        if (paragraph.isEmpty()) lines << QString();
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(option);
+    QStringList pieces;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        pieces << word.mid(line.textStart(), line.textLength());
     }
-    return lines.join(u'\n');
+    layout.endLayout();
+    return pieces.join(u'\n');
 }
 
-// The box grows its text to half the screen at most before it wraps; the
-// lines leave room beside them for the icon and the margins.
+// The box wraps its text at blanks by itself; a word wider than a line it
+// would cut off at its edge, so such a word is broken here.
+QString WithLongWordsBroken(const QString& text, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    QStringList words = text.split(u' ');
+    for (QString& word : words) {
+        if (metrics.horizontalAdvance(word) > width) word = BrokenWord(word, font, width);
+    }
+    return words.join(u' ');
+}
+
+// The box grows to half the screen, 500 pixels at most, before it wraps
+// its text; a line leaves room beside it for the icon and the margins.
 int LineWidth(const QWidget* owner) {
     const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     const int halfScreen = screen->availableGeometry().width() / 2;
@@ -48,7 +55,7 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text)
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     const std::string drawn = ElideMiddle(text, MaxDrawnMessageCharacters);
-    box.setText(BrokenIntoLines(QString::fromStdString(drawn), box.font(), LineWidth(owner)));
+    box.setText(WithLongWordsBroken(QString::fromStdString(drawn), box.font(), LineWidth(owner)));
     box.exec();
 }
 
