@@ -9,3 +9,5 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The same answers from other compilers, optimisation levels and aarch64.
+"$root/scripts/cross-check.sh" "$build"
