@@ -149,8 +149,9 @@ public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions, the median stands for the benchmark.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 cpuTime_[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
         }
