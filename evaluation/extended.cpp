@@ -65,31 +65,42 @@ RightShifted RoundRightShift(UInt128 value, int shift) {
     return {kept, rest != 0};
 }
 
+// Whether a value counts as tiny, judged as the x87 does: after rounding to
+// the full precision with an unbounded exponent, it lies below the smallest
+// normal. `biased` is its exponent with the format's bias, `normalised` its
+// significand with the leading one at bit 127. Values from the smallest
+// normal's binade up are never tiny; those a binade below are tiny unless
+// the rounding carries them up to the smallest normal.
+bool IsTiny(int biased, UInt128 normalised, BinaryFormat format) {
+    if (biased != 0) return biased < 0;
+    const UInt128 carried = UInt128{1} << format.precision;
+    return RoundRightShift(normalised, 128 - format.precision).value != carried;
+}
+
 // Rounds the value significand × 2^(exponent − 127) to `format`. The
 // significand must not be 0; it need not be normalised, and its lowest bit
 // may stand for any nonzero bits below it (a sticky bit), as long as it lies
 // at least two places below the last kept bit.
 //
 // Underflow follows the x87 with the exception masked: it is raised when the
-// result is tiny and inexact, and "tiny" is judged after rounding to the full
-// precision with an unbounded exponent. Overflow gives infinity, as rounding
-// to nearest does, and counts as inexact.
+// result is tiny and inexact. Overflow gives infinity, as rounding to
+// nearest does, and counts as inexact.
 Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
                       BinaryFormat format, FloatFlags& flags) {
     const int leadingZeros = CountLeadingZeros(significand);
     significand <<= leadingZeros;
-    // Now significand / 2^127 lies in [1, 2), so the value is that × 2^biased.
+    // Now significand / 2^127 lies in [1, 2), and the value is that × 2^(biased − bias).
     const int biased = exponent - leadingZeros + format.bias;
-    const int normalShift = 128 - format.precision;
-    // Below the normal range the last kept bit stays at 2^(1 − bias − precision + 1):
-    // each step below biased exponent 1 shifts one more bit out.
-    const int denormalShift = std::max(0, 1 - biased);
-    const RightShifted rounded = RoundRightShift(significand, normalShift + denormalShift);
+    // Normal values keep `precision` bits. Below the normal range the last
+    // kept bit stays where the smallest normal has it, at 2^(2 − bias −
+    // precision): each step below biased exponent 1 shifts one more bit out.
+    const int shift = 128 - format.precision + std::max(0, 1 - biased);
+    const RightShifted rounded = RoundRightShift(significand, shift);
 
     const UInt128 top = UInt128{1} << (format.precision - 1);
     Rounded result{negative, std::max(biased, 0), static_cast<uint64_t>(rounded.value)};
     if (rounded.value == top << 1) {
-        // Rounding carried out of the top bit: 2^precision is 2^(precision−1)
+        // Rounding carried out of the top bit: 2^precision is 2^(precision − 1)
         // one binade up.
         result.significand = static_cast<uint64_t>(top);
         ++result.biasedExponent;
@@ -97,10 +108,7 @@ Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
         result.biasedExponent = 1;  // a subnormal rounded up to the smallest normal
     }
 
-    const bool tiny =
-        biased < 0 ||
-        (biased == 0 && RoundRightShift(significand, normalShift).value != top << 1);
-    flags.underflow = flags.underflow || (tiny && rounded.inexact);
+    flags.underflow = flags.underflow || (rounded.inexact && IsTiny(biased, significand, format));
     flags.inexact = flags.inexact || rounded.inexact;
     if (result.biasedExponent >= format.maxExponent) {
         flags.overflow = true;
@@ -373,7 +381,10 @@ Extended ExtendedFromUInt64(uint64_t n) {
 
 uint64_t UInt64FromIntegralExtended(Extended x) {
     const Unpacked u = Unpack(x);
-    if (u.kind != Kind::Finite) return 0;
+    // Outside its domain it still gives a defined answer: a fraction is cut
+    // off, and from 2^64 on (infinity too) the answer stays at 2^64 − 1.
+    if (u.kind == Kind::Infinity || (u.kind == Kind::Finite && u.exponent > 63)) return UINT64_MAX;
+    if (u.kind != Kind::Finite || u.exponent < 0) return 0;
     return u.significand >> (63 - u.exponent);
 }
 

@@ -171,6 +171,10 @@ TEST(ExtendedCorners, Integers) {
     EXPECT_EQ(Hex(ExtendedFromUInt64(0)), Hex(Extended{0, 0}));
     EXPECT_EQ(Hex(ExtendedFromUInt64(6)), Hex(Extended{0x4001, 0xc000000000000000}));
     EXPECT_EQ(Hex(ExtendedFromUInt64(kOnes)), Hex(Extended{0x403e, kOnes}));
+    // Outside the domain the answer is still defined: no shift past 63 places.
+    EXPECT_EQ(UInt64FromIntegralExtended(Extended{0x3ffe, 0xc000000000000000}), 0u);  // 0.75
+    EXPECT_EQ(UInt64FromIntegralExtended(Extended{0x403f, kTop}), kOnes);           // 2^64
+    EXPECT_EQ(UInt64FromIntegralExtended(kInfinity), kOnes);
 }
 
 TEST(ExtendedCorners, SignAndClass) {
@@ -233,13 +237,14 @@ public:
     }
 
     // Biased exponents at or beyond the ends become a subnormal or the
-    // largest binade; a few specials are mixed in.
+    // largest binade; a few specials and raw bit patterns are mixed in.
     Extended Make(int exponent, uint64_t significand) {
         const uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
         switch (Below(64)) {
         case 0: return {sign, 0};
         case 1: return {static_cast<uint16_t>(sign | 0x7fff), kTop};
         case 2: return {static_cast<uint16_t>(sign | 0x7fff), kTop | (Bits() >> 1)};  // either NaN kind
+        case 3: return {static_cast<uint16_t>(Bits()), Bits()};  // unnormals and pseudo-NaNs too
         default: break;
         }
         if (exponent <= 0) {
@@ -392,7 +397,8 @@ TEST(ExtendedHardware, DoubleFromExtended) {
     Tally tally;
     int mismatches = 0;
     for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        // Around the double range: 2^-1080 to 2^1030, and anywhere.
+        // Near the ends of the double range (2^-1083 to 2^-963, 2^1015 to
+        // 2^1031) and anywhere.
         const Extended x = source.Below(8) == 0 ? source.Any()
                            : source.Below(2) == 0 ? source.Near(0x3c00, 60)
                                                   : source.Near(0x43fe, 8);
