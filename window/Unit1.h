@@ -1,0 +1,48 @@
+#pragma once
+// The module Unit1: the program's one window, TForm1, and Form1, the
+// instance that the application creates at start-up and keeps until it ends.
+//
+// The window's controls and their layout are stored in Unit1.form.json;
+// reading it binds each control to the field of its name below, and the
+// buttons' OnClick to the handlers of the names it gives.
+#include "forms/button.h"
+#include "forms/edit.h"
+#include "forms/form.h"
+#include "forms/label.h"
+
+class TForm1 : public kvur::forms::TForm {
+    Q_OBJECT
+    Q_PROPERTY(kvur::forms::TLabel* Label1 MEMBER Label1)
+    Q_PROPERTY(kvur::forms::TLabel* Label2 MEMBER Label2)
+    Q_PROPERTY(kvur::forms::TEdit* Edit1 MEMBER Edit1)
+    Q_PROPERTY(kvur::forms::TEdit* Edit2 MEMBER Edit2)
+    Q_PROPERTY(kvur::forms::TEdit* Edit3 MEMBER Edit3)
+    Q_PROPERTY(kvur::forms::TButton* Button1 MEMBER Button1)
+    Q_PROPERTY(kvur::forms::TLabel* Label3 MEMBER Label3)
+    Q_PROPERTY(kvur::forms::TButton* Button2 MEMBER Button2)
+    Q_PROPERTY(kvur::forms::TLabel* Label4 MEMBER Label4)
+    Q_PROPERTY(kvur::forms::TLabel* Label6 MEMBER Label6)
+    Q_PROPERTY(kvur::forms::TLabel* Label7 MEMBER Label7)
+    Q_PROPERTY(kvur::forms::TLabel* Label8 MEMBER Label8)
+
+public:
+    kvur::forms::TLabel* Label1 = nullptr;
+    kvur::forms::TLabel* Label2 = nullptr;
+    kvur::forms::TEdit* Edit1 = nullptr;
+    kvur::forms::TEdit* Edit2 = nullptr;
+    kvur::forms::TEdit* Edit3 = nullptr;
+    kvur::forms::TButton* Button1 = nullptr;
+    kvur::forms::TLabel* Label3 = nullptr;
+    kvur::forms::TButton* Button2 = nullptr;
+    kvur::forms::TLabel* Label4 = nullptr;
+    kvur::forms::TLabel* Label6 = nullptr;
+    kvur::forms::TLabel* Label7 = nullptr;
+    kvur::forms::TLabel* Label8 = nullptr;
+
+public slots:
+    // The commands of the two buttons; Sender is the button pressed.
+    void Button1Click(QObject* Sender);
+    void Button2Click(QObject* Sender);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,58 @@
+#pragma once
+// TApplication: the program's application object, one per process. It owns
+// the forms it creates; the first of them is the main window, whose closing
+// ends the message loop. Its icon, MAINICON from the resources, is shown by
+// every window of the program and by its task-bar entry.
+//
+// The program's text settings come from the user's locale, which Linux
+// fixes when the process starts: the decimal separator is read once before
+// the application object exists, and again whenever Qt reports that the
+// system's locale has changed (QEvent::LocaleChange).
+#include "form.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+namespace kvur::forms {
+
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Creates a form of class Form from its stored description and keeps it
+    // until the application ends; `reference` points at it from then on.
+    // The failures of TForm::ReadDescription leave `reference` untouched.
+    template <class Form>
+    void CreateForm(Form*& reference) {
+        auto form = std::make_unique<Form>();
+        form->ReadDescription();
+        reference = form.get();
+        Adopt(std::move(form));
+    }
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main window and handles messages until it is closed; then 0.
+    int Run();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+// The form's own resolution scaling (scaling.h) stands in for Qt's: without
+// this, Qt would report 96 pixels per inch on a 120 dpi screen and magnify
+// every window, frame and all, by 1.25. A user's QT_ENABLE_HIGHDPI_SCALING
+// still wins. Called before the application object is created.
+void UseFormScaling();
+
+}  // namespace kvur::forms

@@ -1,0 +1,21 @@
+#pragma once
+// The fonts of a form description as Qt fonts.
+//
+// "Tahoma" is taken from the file KVUR_TAHOMA_FILE (Debian's fonts-wine
+// ships a Tahoma with the same metrics there, which fontconfig does not
+// list). It is loaded the first time a description asks for it, so a form
+// without Tahoma pays nothing for it; where the file is missing, fontconfig
+// picks the nearest font it has.
+#include "form_description.h"
+
+#include <QFont>
+
+namespace kvur::forms {
+
+// Height −27 → a font whose characters are 27 pixels high (its em height),
+// whatever the screen's resolution. Advances are left unhinted, so a
+// text's width does not depend on the desktop's hinting settings.
+//   {Name "Tahoma", Height −27, Style []} → Tahoma, pixel size 27, regular
+QFont FontFromDescription(const FontDescription& description);
+
+}  // namespace kvur::forms

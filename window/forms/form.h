@@ -1,0 +1,58 @@
+#pragma once
+// TForm: a top-level window whose contents come from a stored description
+// (form_description.h), read by ReadDescription.
+//
+// Its client area has a colour of its own and holds the controls at fixed
+// places: resizing the window never moves them. When they do not fit,
+// scroll bars appear: the scroll range reaches the largest right and
+// bottom edge among the visible controls, and is settled again whenever a
+// control moves or changes size and whenever the window does. The
+// controls scroll together, and a control that takes the focus while
+// partly hidden is scrolled into view.
+//
+// The description's outer size counts the window manager's frame: once
+// the frame is known, the client area shrinks so that frame and client
+// together keep that size. Without a frame the client area has it.
+#include "scaling.h"
+
+#include <QColor>
+#include <QScrollArea>
+#include <QSize>
+
+namespace kvur::forms {
+
+class TForm : public QScrollArea {
+    Q_OBJECT
+
+public:
+    // Reads the description stored for the form's class (TForm1 →
+    // ":/TFORM1"), scales it to the screen and creates the controls, bound to
+    // the fields and handlers of the same names. EResNotFound or EReadError
+    // when there is no description or it cannot be read.
+    void ReadDescription();
+
+    // The surface that holds the controls, scrolled as one.
+    QWidget* Client() const { return widget(); }
+    void SetColor(const QColor& color);
+    // Screen position and outer size, frame included.
+    void SetOuterBounds(Bounds bounds);
+    // Makes `control`, a child of Client(), count for the scroll range.
+    void AddControl(QWidget* control);
+
+protected:
+    TForm();
+
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void UpdateScrollRange();
+    void FitOuterSizeToFrame();
+
+    QColor color_;
+    QSize outerSize_;
+    bool fittedToFrame_ = false;
+};
+
+}  // namespace kvur::forms

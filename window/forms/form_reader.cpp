@@ -1,0 +1,126 @@
+#include "form_reader.h"
+
+#include "button.h"
+#include "colors.h"
+#include "edit.h"
+#include "fonts.h"
+#include "form.h"
+#include "form_errors.h"
+#include "label.h"
+#include "text_metrics.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+#include <algorithm>
+#include <map>
+
+namespace kvur::forms {
+namespace {
+
+[[noreturn]] void FailProperty(const QString& object, const QString& property) {
+    FailReading(object + u'.' + property, QStringLiteral("Invalid property value"));
+}
+
+QColor NamedColor(const QString& name, const QWidget& widget, const QString& object, const QString& property) {
+    const std::optional<QColor> color = ColorFromName(name, widget.palette());
+    if (!color) FailProperty(object, property);
+    return *color;
+}
+
+void ScaleToScreen(FormDescription& form, int pixelsPerInch) {
+    form.font.height = FontHeightAtResolution(form.font.height, pixelsPerInch, form.pixelsPerInch);
+    const int textHeight = WindowsLineMetrics(FontFromDescription(form.font)).Height();
+    if (textHeight == form.textHeight) return;
+    for (ControlDescription& control : form.controls) {
+        control.bounds = ScaleBounds(control.bounds, textHeight, form.textHeight);
+        control.font.height = ScaleFontHeight(control.font.height, pixelsPerInch, textHeight, form.textHeight);
+    }
+}
+
+QWidget* NewControl(const ControlDescription& description, QWidget* parent) {
+    if (description.className == u"TLabel") return new TLabel(parent);
+    if (description.className == u"TEdit") return new TEdit(parent);
+    if (description.className == u"TButton") return new TButton(parent);
+    FailReading(description.name, QStringLiteral("Class %1 not found").arg(description.className));
+}
+
+// The font comes first, so that no text is measured in any other.
+QWidget* CreateControl(const ControlDescription& description, const FontDescription& font, QWidget* parent) {
+    QWidget* control = NewControl(description, parent);
+    control->setObjectName(description.name);
+    control->setFont(FontFromDescription(font));
+    const Bounds& b = description.bounds;
+    control->setGeometry(b.left, b.top, b.width, b.height);
+    if (auto* label = qobject_cast<TLabel*>(control)) {
+        label->SetTextColor(NamedColor(font.color, *label, description.name, QStringLiteral("Font.Color")));
+        label->SetCaption(description.caption);
+    } else if (auto* edit = qobject_cast<TEdit*>(control)) {
+        edit->setText(description.text);
+    } else if (auto* button = qobject_cast<TButton*>(control)) {
+        button->setText(description.caption);
+    }
+    return control;
+}
+
+void BindField(TForm& form, const QString& name, QWidget* control) {
+    const QMetaObject* formClass = form.metaObject();
+    const int index = formClass->indexOfProperty(name.toLatin1().constData());
+    if (index < 0) return;  // a control that no field names
+    const QMetaProperty field = formClass->property(index);
+    const QMetaObject* fieldClass = field.metaType().metaObject();
+    if (fieldClass == nullptr || !control->metaObject()->inherits(fieldClass) ||
+        !field.write(&form, QVariant::fromValue(control))) {
+        FailReading(name, QStringLiteral("Field %1 of %2 is not a %3")
+                              .arg(name, QString::fromLatin1(formClass->className()),
+                                   QString::fromLatin1(control->metaObject()->className())));
+    }
+}
+
+void BindOnClick(TForm& form, const ControlDescription& description, QWidget* control) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const int index = form.metaObject()->indexOfMethod((description.onClick.toLatin1() + "(QObject*)").constData());
+    if (button == nullptr || index < 0) FailProperty(description.name, QStringLiteral("OnClick"));
+    const QMetaMethod handler = form.metaObject()->method(index);
+    QObject::connect(button, &QAbstractButton::clicked, &form,
+                     [&form, handler, button] { handler.invoke(&form, Qt::DirectConnection, Q_ARG(QObject*, button)); });
+}
+
+void SetTabOrder(const std::map<int, QWidget*>& byTabOrder) {
+    QWidget* previous = nullptr;
+    for (const auto& [order, control] : byTabOrder) {
+        if (previous != nullptr) QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+}
+
+}  // namespace
+
+void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
+    form.setWindowTitle(description.caption);
+    form.SetColor(NamedColor(description.color, form, description.name, QStringLiteral("Color")));
+    form.SetOuterBounds(description.bounds);
+    ScaleToScreen(description, pixelsPerInch);
+
+    std::map<int, QWidget*> byTabOrder;
+    std::vector<TLabel*> labels;
+    std::vector<TEdit*> edits;
+    for (const ControlDescription& control : description.controls) {
+        const FontDescription& font = control.parentFont ? description.font : control.font;
+        QWidget* widget = CreateControl(control, font, form.Client());
+        BindField(form, control.name, widget);
+        if (!control.onClick.isEmpty()) BindOnClick(form, control, widget);
+        if (control.tabOrder) byTabOrder.emplace(*control.tabOrder, widget);
+        if (auto* label = qobject_cast<TLabel*>(widget)) labels.push_back(label);
+        if (auto* edit = qobject_cast<TEdit*>(widget)) edits.push_back(edit);
+        form.AddControl(widget);
+    }
+    SetTabOrder(byTabOrder);
+    // Lowered from the last to the first, so that a later label still lies
+    // over an earlier one.
+    std::for_each(labels.rbegin(), labels.rend(), [](TLabel* label) { label->lower(); });
+    for (TLabel* label : labels) label->AdjustSize();
+    for (TEdit* edit : edits) edit->AdjustHeight();
+}
+
+}  // namespace kvur::forms

@@ -1,0 +1,43 @@
+#include "label.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace kvur::forms {
+
+TLabel::TLabel(QWidget* parent)
+    : QWidget(parent), textColor_(palette().color(QPalette::WindowText)) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    AdjustSize();
+    update();
+}
+
+void TLabel::SetTextColor(const QColor& color) {
+    textColor_ = color;
+    update();
+}
+
+void TLabel::AdjustSize() {
+    line_ = WindowsLineMetrics(font());
+    const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    resize(TextWidth(font(), measured), line_.Height());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(textColor_);
+    painter.drawText(QPoint(0, line_.ascent), caption_);
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) AdjustSize();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace kvur::forms

@@ -1,0 +1,42 @@
+#pragma once
+// TLabel: static text on the form's background. It takes no focus and draws
+// no background of its own, so the form's colour shows behind its text; the
+// text starts at the top-left corner, on one line.
+//
+// Its size follows its caption: as wide as the text and one line high in its
+// font (Windows metrics, see text_metrics.h); an empty caption measures one
+// space. The left and top edges stay, so it grows and shrinks to the right
+// and downwards. Tahoma at 29 px: "" → 9 × 35, "D=5*5-4*1*6=1" → 216 × 35.
+#include "text_metrics.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+namespace kvur::forms {
+
+class TLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent);
+
+    const QString& Caption() const { return caption_; }
+    // A text equal to the caption changes nothing; another one is shown and
+    // the label sized anew, and what its old bounds covered is repainted.
+    void SetCaption(const QString& caption);
+    void SetTextColor(const QColor& color);
+    // Sizes the label to its caption in its font.
+    void AdjustSize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString caption_;
+    QColor textColor_;
+    LineMetrics line_;
+};
+
+}  // namespace kvur::forms
