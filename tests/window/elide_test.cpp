@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "elide.h"
-#include "utf8.h"
+#include "forms/elide.h"
+#include "forms/utf8.h"
 
 class ElideTest : public QObject {
     Q_OBJECT
@@ -27,14 +27,14 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, maxCharacters);
         QFETCH(QByteArray, drawn);
-        QCOMPARE(QByteArray::fromStdString(kvur::ElideMiddle(text.toStdString(), static_cast<std::size_t>(maxCharacters))), drawn);
+        QCOMPARE(QByteArray::fromStdString(kvur::forms::ElideMiddle(text.toStdString(), static_cast<std::size_t>(maxCharacters))), drawn);
     }
 
     // A mebibyte of digits comes down to the budget, beginning and end kept.
     void mebibyte() {
         const std::string text = "'1" + std::string(1 << 20, '0') + "2' is not a valid floating point value";
-        const std::string drawn = kvur::ElideMiddle(text, 1000);
-        QCOMPARE(kvur::Utf8CharacterCount(drawn), std::size_t{1000});
+        const std::string drawn = kvur::forms::ElideMiddle(text, 1000);
+        QCOMPARE(kvur::forms::Utf8CharacterCount(drawn), std::size_t{1000});
         QVERIFY(drawn.starts_with("'10000"));
         QVERIFY(drawn.ends_with("0002' is not a valid floating point value"));
     }
@@ -52,17 +52,17 @@ private slots:
     void characters() {
         QFETCH(QByteArray, text);
         QFETCH(int, count);
-        QCOMPARE(kvur::Utf8CharacterCount(text.toStdString()), static_cast<std::size_t>(count));
+        QCOMPARE(kvur::forms::Utf8CharacterCount(text.toStdString()), static_cast<std::size_t>(count));
     }
 
     // Encoding a decoded character gives its bytes back, at each length.
     void roundTrip() {
         for (const std::string character : {"a", "é", "€", "😀", "\u07FF", "\uFFFF", "\U0010FFFF"}) {
-            const kvur::Utf8Character decoded = kvur::FirstCharacter(character);
+            const kvur::forms::Utf8Character decoded = kvur::forms::FirstCharacter(character);
             QVERIFY(decoded.wellFormed);
             QCOMPARE(decoded.length, character.size());
             std::string encoded;
-            kvur::AppendUtf8(encoded, decoded.codePoint);
+            kvur::forms::AppendUtf8(encoded, decoded.codePoint);
             QCOMPARE(encoded, character);
         }
     }

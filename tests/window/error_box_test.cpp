@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "error_box.h"
+#include "forms/error_box.h"
 #include "modal_box.h"
 
 namespace {
@@ -52,7 +52,7 @@ BoxSeen ShowAndClose(const QString& caption, const std::string& text) {
                 box.screen()->availableGeometry()};
         box.button(QMessageBox::Ok)->click();
     });
-    kvur::ShowErrorBox(nullptr, caption, text);
+    kvur::forms::ShowErrorBox(nullptr, caption, text);
     if (!*shown) qWarning("no box came up");
     return seen;
 }
@@ -107,7 +107,7 @@ private slots:
                 box.done(0);
             }
         });
-        kvur::ShowErrorBox(nullptr, "kvur", "Floating point overflow.");
+        kvur::forms::ShowErrorBox(nullptr, "kvur", "Floating point overflow.");
         QVERIFY(*shown);
     }
 
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(drawn.startsWith("'10000"));
         QVERIFY(drawn.endsWith("0002' is not a valid floating point value."));
         QVERIFY(drawn.contains(u'…'));
-        QVERIFY(drawn.size() <= static_cast<qsizetype>(kvur::MaxDrawnMessageCharacters));
+        QVERIFY(drawn.size() <= static_cast<qsizetype>(kvur::forms::MaxDrawnMessageCharacters));
         QVERIFY2(seen.size.width() <= seen.screen.width(), qPrintable(QString::number(seen.size.width())));
         QVERIFY2(seen.size.height() <= seen.screen.height(), qPrintable(QString::number(seen.size.height())));
         QVERIFY(seen.widestWord <= seen.labelSize.width());

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "application_title.h"
+#include "forms/application_title.h"
 
 class TitleTest : public QObject {
     Q_OBJECT
@@ -46,8 +46,8 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, utf8Title);
         QFETCH(QByteArray, cTitle);
-        QCOMPARE(QByteArray::fromStdString(kvur::TitleFromExecutablePath(path.toStdString(), utf8)), utf8Title);
-        QCOMPARE(QByteArray::fromStdString(kvur::TitleFromExecutablePath(path.toStdString(), plain)), cTitle);
+        QCOMPARE(QByteArray::fromStdString(kvur::forms::TitleFromExecutablePath(path.toStdString(), utf8)), utf8Title);
+        QCOMPARE(QByteArray::fromStdString(kvur::forms::TitleFromExecutablePath(path.toStdString(), plain)), cTitle);
     }
 
     // 300 two-byte letters: the title keeps 255 of them, 510 bytes, never half a letter.
@@ -56,15 +56,15 @@ private slots:
         for (int i = 0; i < 300; ++i) name += "Ж";
         std::string expected = "Ж";
         for (int i = 1; i < 255; ++i) expected += "ж";
-        QCOMPARE(kvur::TitleFromExecutablePath("/opt/" + name + ".exe", utf8), expected);
-        QCOMPARE(kvur::TitleFromExecutablePath("/opt/" + std::string(255, 'A'), plain),
+        QCOMPARE(kvur::forms::TitleFromExecutablePath("/opt/" + name + ".exe", utf8), expected);
+        QCOMPARE(kvur::forms::TitleFromExecutablePath("/opt/" + std::string(255, 'A'), plain),
                  "A" + std::string(254, 'a'));
     }
 
     // This test's own file, which Qt also reads from /proc/self/exe.
     void ownExecutable() {
-        QCOMPARE(QString::fromStdString(kvur::ExecutablePath()), QCoreApplication::applicationFilePath());
-        QCOMPARE(QString::fromStdString(kvur::ApplicationTitle()), "title_test");
+        QCOMPARE(QString::fromStdString(kvur::forms::ExecutablePath()), QCoreApplication::applicationFilePath());
+        QCOMPARE(QString::fromStdString(kvur::forms::ApplicationTitle()), "title_test");
     }
 };
 

@@ -1,6 +1,6 @@
 #include "utf8.h"
 
-namespace kvur {
+namespace kvur::forms {
 
 Utf8Character FirstCharacter(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -67,4 +67,4 @@ std::size_t Utf8CharacterCount(std::string_view text) {
     return count;
 }
 
-}  // namespace kvur
+}  // namespace kvur::forms

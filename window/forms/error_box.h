@@ -6,7 +6,7 @@
 class QString;
 class QWidget;
 
-namespace kvur {
+namespace kvur::forms {
 
 // Shows `text` (UTF-8) under `caption`, centred over `owner`, and returns
 // once the user has closed the box: OK, Enter, Escape or its close button.
@@ -21,4 +21,4 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text)
 
 inline constexpr std::size_t MaxDrawnMessageCharacters = 1000;
 
-}  // namespace kvur
+}  // namespace kvur::forms

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvur {
+namespace kvur::forms {
 
 // The title keeps at most this many characters; a longer one is cut at a
 // character boundary.
@@ -29,4 +29,4 @@ std::string ExecutablePath();
 // (LC_ALL, LC_CTYPE, LANG); an unknown locale lowers by the C locale.
 std::string ApplicationTitle();
 
-}  // namespace kvur
+}  // namespace kvur::forms

@@ -11,7 +11,7 @@
 
 #include "elide.h"
 
-namespace kvur {
+namespace kvur::forms {
 namespace {
 
 // `word` in pieces no wider than `width` pixels in `font`, one to a line.
@@ -59,4 +59,4 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text)
     box.exec();
 }
 
-}  // namespace kvur
+}  // namespace kvur::forms

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvur {
+namespace kvur::forms {
 
 // The text unchanged when it has at most `maxCharacters` characters (UTF-8,
 // see utf8.h); otherwise its beginning and its end with "…" between them,
@@ -16,4 +16,4 @@ namespace kvur {
 //   ("abc", 3) → "abc"              ("ёжикжук", 5) → "ёж…ук"
 std::string ElideMiddle(std::string_view text, std::size_t maxCharacters);
 
-}  // namespace kvur
+}  // namespace kvur::forms

@@ -8,7 +8,7 @@
 
 #include "utf8.h"
 
-namespace kvur {
+namespace kvur::forms {
 namespace {
 
 std::string_view FileName(std::string_view path) {
@@ -73,4 +73,4 @@ std::string ApplicationTitle() {
     return TitleFromExecutablePath(ExecutablePath(), ctype.get());
 }
 
-}  // namespace kvur
+}  // namespace kvur::forms

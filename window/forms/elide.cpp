@@ -2,7 +2,7 @@
 
 #include "utf8.h"
 
-namespace kvur {
+namespace kvur::forms {
 
 std::string ElideMiddle(std::string_view text, std::size_t maxCharacters) {
     const std::size_t count = Utf8CharacterCount(text);
@@ -16,4 +16,4 @@ std::string ElideMiddle(std::string_view text, std::size_t maxCharacters) {
     return drawn;
 }
 
-}  // namespace kvur
+}  // namespace kvur::forms
