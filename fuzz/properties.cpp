@@ -18,12 +18,16 @@ namespace {
 
 constexpr char kSeparators[] = {'.', ','};
 
-std::string AcceptedTextIsFinite(std::string_view text, char separator) {
+// An accepted text has a finite value; a refused one is quoted whole.
+std::string ReadingGivesValueOrWholeText(std::string_view text, char separator) {
     try {
         if (!IsFinite(ParseNumber(text, separator))) {
             return "ParseNumber accepted a text with a value that is not finite";
         }
-    } catch (const EConvertError&) {
+    } catch (const EConvertError& failure) {
+        if (failure.Message() != "'" + std::string(text) + "' is not a valid floating point value") {
+            return "the message does not quote the whole text: " + std::string(failure.Message());
+        }
     }
     return "";
 }
@@ -97,7 +101,7 @@ std::string PropertyViolation(std::string_view input) {
     std::string violation;
     for (char separator : kSeparators) {
         if (violation.empty()) {
-            violation = AcceptedTextIsFinite(input, separator);
+            violation = ReadingGivesValueOrWholeText(input, separator);
         }
         if (violation.empty() && input.size() >= sizeof(double)) {
             std::uint64_t bits;

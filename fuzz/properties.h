@@ -2,7 +2,7 @@
 // What must hold for any input whatever, checked by the libFuzzer target
 // and, over the seed corpus, by a plain replay in the tests:
 // - a text that ParseNumber accepts (with '.' or ',' as separator) gives a
-//   finite value;
+//   finite value; the message of one it refuses quotes the whole text;
 // - for the double in the input's first 8 bytes, FormatNumber, ParseNumber
 //   and rounding to a double give back a double with the same text, unless
 //   that text reads back beyond the double range ("1.79769313486232E308");
