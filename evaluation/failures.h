@@ -13,11 +13,17 @@
 
 namespace kvur {
 
+// The message is kept whole, NUL bytes included: a text typed by the user
+// goes into it, and what() would stop at the first NUL.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    std::string_view Message() const noexcept { return what(); }
+    explicit Exception(const std::string& message)
+        : std::runtime_error(message), message_(message) {}
+    std::string_view Message() const noexcept { return message_; }
     virtual std::string_view ClassName() const noexcept { return "Exception"; }
+
+private:
+    std::string message_;
 };
 
 class EConvertError : public Exception {
