@@ -14,9 +14,9 @@ kvur_install() {
 }
 
 # What building the program needs.
-KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev fonts-wine fontconfig)
+KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig)
 # What the tests need on top.
-KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev nlohmann-json3-dev clang libclang-rt-14-dev
+KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales)

@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-kvur_install "${KVUR_BUILD_PACKAGES[@]}" nlohmann-json3-dev
+kvur_install "${KVUR_BUILD_PACKAGES[@]}"
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF
