@@ -15,8 +15,15 @@ TApplication::~TApplication() = default;
 
 int TApplication::Run() {
     if (MainForm() == nullptr) return 0;
-    MainForm()->show();
+    ShowMainForm();
     return exec();
+}
+
+void TApplication::ShowMainForm() {
+    MainForm()->show();
+    // The shown window becomes the active one, with a window manager or
+    // without one.
+    MainForm()->activateWindow();
 }
 
 bool TApplication::event(QEvent* event) {

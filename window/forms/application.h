@@ -39,6 +39,8 @@ public:
 
     // Shows the main window and handles messages until it is closed; then 0.
     int Run();
+    // Shows the main window and makes it the active one.
+    void ShowMainForm();
 
 protected:
     bool event(QEvent* event) override;

@@ -65,8 +65,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm::event(QEvent* event) {
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) FitOuterSizeToFrame();
-    return QScrollArea::event(event);
+    const bool result = QScrollArea::event(event);
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        FitOuterSizeToFrame();
+    }
+    return result;
 }
 
 void TForm::UpdateScrollRange() {
@@ -79,7 +82,7 @@ void TForm::UpdateScrollRange() {
 }
 
 // The window manager tells the frame's size only once the window is shown,
-// so the client area is fitted on the first move or resize that knows it.
+// so the client area is fitted on the first show, move or resize that knows it.
 void TForm::FitOuterSizeToFrame() {
     if (fittedToFrame_ || !isVisible() || windowHandle() == nullptr) return;
     const QMargins frame = windowHandle()->frameMargins();

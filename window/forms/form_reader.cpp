@@ -86,12 +86,15 @@ void BindOnClick(TForm& form, const ControlDescription& description, QWidget* co
                      [&form, handler, button] { handler.invoke(&form, Qt::DirectConnection, Q_ARG(QObject*, button)); });
 }
 
+// Chains the controls in tab order; the first of them takes the focus when
+// the window first becomes active.
 void SetTabOrder(const std::map<int, QWidget*>& byTabOrder) {
     QWidget* previous = nullptr;
     for (const auto& [order, control] : byTabOrder) {
         if (previous != nullptr) QWidget::setTabOrder(previous, control);
         previous = control;
     }
+    if (!byTabOrder.empty()) byTabOrder.begin()->second->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 // class), and its OnClick to the form's slot of that name taking the
 // sender, `void Button1Click(QObject* Sender)`. Last the labels size
 // themselves, the edit boxes take their fonts' heights, the focus follows
-// TabOrder, and every label lies beneath every other control.
+// TabOrder (the first control in it takes the focus when the window first
+// becomes active), and every label lies beneath every other control.
 //
 // EReadError for a class other than TLabel, TEdit and TButton, an unknown
 // colour, a field of another class or a handler that the form lacks.

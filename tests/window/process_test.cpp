@@ -1,0 +1,134 @@
+// kvur as a process: its exit code after its window is closed, and when no
+// display can be opened.
+#include "forms/program.h"
+#include "window_test.h"
+
+#include <QProcess>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <memory>
+
+class ProcessTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutDisplay_data();
+    void withoutDisplay();
+    void closingTheWindowEndsTheLoop();
+    void closingTheWindowExitsWithZero();
+};
+
+namespace {
+
+template <class Reply>
+using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The top-level window of process `pid` that is on the screen, or none.
+xcb_window_t ViewableWindowOf(xcb_connection_t* x, qint64 pid) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, root), nullptr), &std::free);
+    if (!tree) return XCB_WINDOW_NONE;
+    const xcb_atom_t pidAtom = Atom(x, "_NET_WM_PID");
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const XReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, children[i]), nullptr), &std::free);
+        const XReply<xcb_get_property_reply_t> owner(
+            xcb_get_property_reply(x, xcb_get_property(x, 0, children[i], pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+            &std::free);
+        if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE || !owner ||
+            xcb_get_property_value_length(owner.get()) != 4) {
+            continue;
+        }
+        if (*static_cast<const uint32_t*>(xcb_get_property_value(owner.get())) == pid) return children[i];
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// What a window manager sends for the close button.
+void RequestClose(xcb_connection_t* x, xcb_window_t window) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = Atom(x, "WM_PROTOCOLS");
+    message.data.data32[0] = Atom(x, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(x);
+}
+
+}  // namespace
+
+void ProcessTest::withoutDisplay_data() {
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("DISPLAY not set") << "xcb" << QStringList() << QString()
+                                     << "kvur: cannot open a display: DISPLAY is not set";
+    QTest::newRow("no server there") << "xcb" << QStringList() << ":987"
+                                     << "kvur: cannot open the display :987";
+    QTest::newRow("Qt's -platform argument") << "offscreen" << QStringList({"-platform", "xcb"}) << QString()
+                                             << "kvur: cannot open a display: DISPLAY is not set";
+}
+
+void ProcessTest::withoutDisplay() {
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QString, message);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess kvur;
+    kvur.setProcessEnvironment(environment);
+    kvur.start(QStringLiteral(KVUR_BINARY), arguments);
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kvur.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(kvur.readAllStandardError());
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+}
+
+void ProcessTest::closingTheWindowEndsTheLoop() {
+    const int exitCode = kvur::forms::RunMainSequence(Application(), [](kvur::forms::TApplication& application) {
+        application.CreateForm(Form1);
+        QTimer::singleShot(0, Form1, [] {
+            QVERIFY(Form1->isVisible());
+            Form1->close();
+        });
+    });
+    QCOMPARE(exitCode, 0);
+}
+
+void ProcessTest::closingTheWindowExitsWithZero() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr) QSKIP("needs an X server: runs under Xvfb");
+    QProcess kvur;
+    kvur.start(QStringLiteral(KVUR_BINARY));
+    QVERIFY(kvur.waitForStarted());
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QTRY_VERIFY_WITH_TIMEOUT((window = ViewableWindowOf(x11->connection(), kvur.processId())) != XCB_WINDOW_NONE,
+                             20000);
+    RequestClose(x11->connection(), window);
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(kvur.exitCode(), 0);
+}
+
+KVUR_WINDOW_TEST_MAIN(ProcessTest)
+#include "process_test.moc"

@@ -1,0 +1,72 @@
+// Form1's scroll bars: none while the controls fit, one for each direction
+// in which they do not, gone again when they fit once more.
+#include "window_test.h"
+
+#include <QScrollBar>
+
+class ScrollingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ShowForm1(); }
+    void cleanup();
+
+    void wideCaptionBringsHorizontalBar();
+    void smallWindowBringsBothBars();
+    void focusScrollsControlIntoView();
+};
+
+namespace {
+
+bool HorizontalBarShown() { return Form1->horizontalScrollBar()->isVisible(); }
+bool VerticalBarShown() { return Form1->verticalScrollBar()->isVisible(); }
+
+}  // namespace
+
+void ScrollingTest::cleanup() {
+    Form1->Label3->SetCaption(QString());
+    Form1->resize(517, 541);
+    QTRY_VERIFY(!HorizontalBarShown() && !VerticalBarShown());
+}
+
+void ScrollingTest::wideCaptionBringsHorizontalBar() {
+    const QString report = QStringLiteral("D=123456789*123456789-4*1*1=1.52415787501905E16");
+    Form1->Label3->SetCaption(report);
+    QCOMPARE(Form1->Label3->pos(), QPoint(184, 146));  // grows to the right
+    QVERIFY(Form1->Label3->geometry().right() >= Form1->viewport()->width());
+    QTRY_VERIFY(HorizontalBarShown());
+    QVERIFY(!VerticalBarShown());
+    QCOMPARE(Form1->horizontalScrollBar()->maximum(),
+             Form1->Label3->geometry().right() + 1 - Form1->viewport()->width());
+
+    // Scrolling moves every control together.
+    Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
+    QCOMPARE(Form1->Client()->mapTo(Form1, QPoint(184, 146)).x(), 184 - Form1->horizontalScrollBar()->maximum());
+    QCOMPARE(Form1->Label3->pos(), QPoint(184, 146));
+
+    Form1->Label3->SetCaption(QStringLiteral("D=5*5-4*1*6=1"));
+    QTRY_VERIFY(!HorizontalBarShown());
+    QCOMPARE(Form1->Client()->size(), QSize(Form1->Label3->geometry().right() + 1, 321));
+}
+
+void ScrollingTest::smallWindowBringsBothBars() {
+    Form1->resize(300, 200);
+    QTRY_VERIFY(HorizontalBarShown() && VerticalBarShown());
+    // The controls keep their places in the client area.
+    QCOMPARE(Form1->Button1->pos(), QPoint(184, 79));
+    Form1->resize(380, 541);
+    QTRY_VERIFY(!HorizontalBarShown() && !VerticalBarShown());
+}
+
+void ScrollingTest::focusScrollsControlIntoView() {
+    Form1->resize(200, 200);
+    Form1->Edit3->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(HorizontalBarShown() && VerticalBarShown());
+    QTest::keyClick(Form1->Edit3, Qt::Key_Tab);  // to Button1, at 184..361 × 79..120
+    QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    const QRect shown(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)), Form1->Button1->size());
+    QVERIFY2(Form1->viewport()->rect().contains(shown), qPrintable(QString::number(shown.x())));
+}
+
+KVUR_WINDOW_TEST_MAIN(ScrollingTest)
+#include "scrolling_test.moc"

@@ -1,0 +1,16 @@
+#include "window_test.h"
+
+#include <QScreen>
+
+kvur::forms::TApplication& Application() { return *static_cast<kvur::forms::TApplication*>(qApp); }
+
+TForm1& ShowForm1() {
+    if (Form1 == nullptr) Application().CreateForm(Form1);
+    Application().ShowMainForm();
+    if (!QTest::qWaitForWindowActive(Form1)) qWarning("Form1 did not become the active window");
+    return *Form1;
+}
+
+QImage GrabWindow(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the window's Qt Test programs share: a main that runs the tests under
+// the program's own application object, and Form1 as the program shows it.
+#include "Unit1.h"
+#include "forms/application.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTest>
+
+// Runs the slots of TestClass as Qt Test cases.
+#define KVUR_WINDOW_TEST_MAIN(TestClass)                            \
+    int main(int argc, char** argv) {                               \
+        kvur::forms::UseFormScaling();                              \
+        kvur::forms::TApplication application(argc, argv);          \
+        TestClass test;                                             \
+        return QTest::qExec(&test, argc, argv);                     \
+    }
+
+kvur::forms::TApplication& Application();
+
+// Creates Form1 from its description on the first call, as the program does
+// at start-up, shows it as the main window and waits until it is active.
+TForm1& ShowForm1();
+
+// What the window shows, read back from the screen.
+QImage GrabWindow(QWidget& window);

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a command against a private X server: with-xvfb.sh COMMAND [ARG...]
+# Xvfb picks a free display number itself (-displayfd) and is stopped when
+# the command ends; the command's exit code is the script's.
+set -eu
+dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
+# The display number is written, with a newline, once the server accepts clients.
+tries=0
+until grep -q . "$dir/display" 2>/dev/null; do
+    if ! kill -0 "$server" 2>/dev/null || [ "$tries" -ge 200 ]; then
+        echo "with-xvfb.sh: Xvfb did not start:" >&2
+        cat "$dir/log" >&2
+        exit 1
+    fi
+    tries=$((tries + 1))
+    sleep 0.05
+done
+export DISPLAY=":$(cat "$dir/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir"
+chmod 700 "$dir"
+"$@"
