@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     std::vector<Check> checks;
     checks.push_back(BinaryCheck("add", seed + 1, Add, HardwareAdd, AddOperands));
     checks.push_back(BinaryCheck("subtract", seed + 2, Subtract, HardwareSubtract, AddOperands));
-    checks.push_back(BinaryCheck("multiply", seed + 3, Multiply, HardwareMultiply, ScaledOperands<1>));
+    checks.push_back(BinaryCheck("multiply", seed + 3, Multiply, HardwareMultiply, MultiplyOperands));
     checks.push_back(BinaryCheck("divide", seed + 4, Divide, HardwareDivide, ScaledOperands<-1>));
     checks.push_back(UnaryCheck<Extended>("round to integer", seed + 5, RoundingOperand, RoundToInteger,
                                           HardwareRoundToInteger));

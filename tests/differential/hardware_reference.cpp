@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "extended_testing.h"
-#include "power_tables.h"
 
 namespace kvur::testsupport {
 namespace {
@@ -14,30 +13,12 @@ long reestimates = 0;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-long double Table(const auto& table, int index) {
-    return ToHardware(table[static_cast<std::size_t>(index)]);
-}
-
 // The 18 leading digits of |v| × 10^(18 − k), rounded to a whole number.
 long double ScaledWhole(double magnitude, int k) {
     return HardwareRoundToInteger(HardwareScale(magnitude, 18 - k));
 }
 
 }  // namespace
-
-long double HardwareScale(long double x, int n) {
-    const bool down = n < 0;
-    const int m = down ? -n : n;
-    if (down && m >= 5120) {
-        return 0;
-    }
-    const long double factors[] = {Table(T1, m % 32), m / 32 % 16 ? Table(T2, m / 32 % 16) : 1.0L,
-                                   m / 512 ? Table(T3, m / 512) : 1.0L};
-    for (long double factor : factors) {
-        x = down ? x / factor : x * factor;
-    }
-    return x;
-}
 
 std::optional<long double> HardwareParse(std::string_view text, char separator) {
     std::size_t i = 0;

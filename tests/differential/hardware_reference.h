@@ -1,9 +1,9 @@
 #pragma once
 // Number reading and writing done a second time on the x87 unit: the steps
-// of ParseNumber, ScaleByPowerOfTen, ReadCoefficients, ComputeDiscriminant
-// and FormatNumber written out with long double arithmetic and the same
-// power tables, so that the software arithmetic can be checked against the
-// hardware whole. Only where long double is the x87 format.
+// of ParseNumber, ReadCoefficients, ComputeDiscriminant and FormatNumber
+// written out with long double arithmetic and the same power tables (by
+// HardwareScale), so that the software arithmetic can be checked against
+// the hardware whole. Only where long double is the x87 format.
 //   HardwareParse("1.5", '.') → 1.5L        HardwareParse("1e5000", '.') → nullopt
 //   HardwareFormat(0.1, ',') → "0,1"
 #include <optional>
@@ -12,8 +12,6 @@
 
 namespace kvur::testsupport {
 
-// x × 10^n by the table factors, T1 first, then T2, then T3.
-long double HardwareScale(long double x, int n);
 // The value of a number text, or nullopt where the text is no number or
 // lies beyond the extended range.
 std::optional<long double> HardwareParse(std::string_view text, char separator);

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
-#include <random>
 
+#include "extended_operands.h"
 #include "extended_testing.h"
 
 namespace kvur {
 namespace {
 
-using extendedtest::Describe;
-using extendedtest::Hex;
+using testsupport::Describe;
+using testsupport::Hex;
 
 using BinaryOperation = Extended (*)(Extended, Extended, FloatFlags&);
 
@@ -195,76 +195,21 @@ TEST(ExtendedCorners, SignAndClass) {
 // unit, and the ten bytes of the result and the flags must agree.
 #ifdef KVUR_X87_LONG_DOUBLE
 
-using extendedtest::FromHardware;
-using extendedtest::hardwareA;
-using extendedtest::hardwareB;
-using extendedtest::hardwareDouble;
-using extendedtest::HardwareFlags;
-using extendedtest::hardwareResult;
-using extendedtest::ToHardware;
-
-// Operands that reach every path: exponents across the range and near its
-// edges, significands that are random, short (so sums and products land on
-// exact ties) or runs of ones, and now and then a zero, infinity or NaN.
-class OperandSource {
-public:
-    explicit OperandSource(uint64_t seed) : random_(seed) {}
-
-    int Below(int n) { return static_cast<int>(random_() % static_cast<uint64_t>(n)); }
-    uint64_t Bits() { return random_(); }
-
-    uint64_t Significand() {
-        switch (Below(4)) {
-        case 0: return Bits() | kTop;
-        case 1: {  // exactly `length` significant bits
-            const int length = 1 + Below(64);
-            const uint64_t last = kTop >> (length - 1);
-            return ((Bits() | kTop) & ~(last - 1)) | last;
-        }
-        case 2: return Below(2) == 0 ? kOnes << Below(64) : kTop | (kOnes >> Below(64));
-        default: return kTop | (Bits() >> Below(64));
-        }
-    }
-
-    // A biased exponent: anywhere, near the bottom, near the top or near 1.
-    int Exponent() {
-        switch (Below(4)) {
-        case 0: return 1 + Below(0x7ffe);
-        case 1: return -64 + Below(200);
-        case 2: return 0x7ffe - 130 + Below(140);
-        default: return 0x3fff - 70 + Below(140);
-        }
-    }
-
-    // Biased exponents at or beyond the ends become a subnormal or the
-    // largest binade; a few specials and raw bit patterns are mixed in.
-    Extended Make(int exponent, uint64_t significand) {
-        const uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
-        switch (Below(64)) {
-        case 0: return {sign, 0};
-        case 1: return {static_cast<uint16_t>(sign | 0x7fff), kTop};
-        case 2: return {static_cast<uint16_t>(sign | 0x7fff), kTop | (Bits() >> 1)};  // either NaN kind
-        case 3: return {static_cast<uint16_t>(Bits()), Bits()};  // unnormals and pseudo-NaNs too
-        default: break;
-        }
-        if (exponent <= 0) {
-            significand = std::max<uint64_t>(significand >> std::min(63, 1 - exponent), 1);
-            exponent = 0;
-        }
-        return {static_cast<uint16_t>(sign | std::min(exponent, 0x7ffe)), significand};
-    }
-
-    Extended Any() { return Make(Exponent(), Significand()); }
-    // An operand whose exponent is within `spread` of `exponent`.
-    Extended Near(int exponent, int spread) {
-        return Make(exponent - spread + Below(2 * spread + 1), Significand());
-    }
-
-private:
-    std::mt19937_64 random_;
-};
-
-int BiasedExponent(Extended x) { return x.signExponent & 0x7fff; }
+using testsupport::AddOperands;
+using testsupport::HardwareAdd;
+using testsupport::HardwareDivide;
+using testsupport::HardwareDoubleFromExtended;
+using testsupport::HardwareExtendedFromDouble;
+using testsupport::HardwareMultiply;
+using testsupport::HardwareRoundToInteger;
+using testsupport::HardwareSubtract;
+using testsupport::MultiplyOperands;
+using testsupport::NarrowingOperand;
+using testsupport::OperandSource;
+using testsupport::Operands;
+using testsupport::RoundingOperand;
+using testsupport::ScaledOperands;
+using testsupport::WideningOperand;
 
 constexpr int kCases = 1'000'000;
 constexpr uint64_t kSeed = 20240611;
@@ -285,19 +230,17 @@ void Count(Tally& tally, FloatFlags flags, bool subnormal) {
     tally.invalid += flags.invalid;
 }
 
-// Runs one operation kCases times on operands from `pair`; `hardware`
-// computes hardwareResult from hardwareA and hardwareB.
-template <class Pair, class Hardware>
-Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, Hardware hardware) {
+// Runs one operation kCases times on operands from `pair`, in software and
+// on the x87 unit.
+template <class Pair>
+Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, BinaryOperation hardware) {
     OperandSource source(kSeed);
     Tally tally;
     int mismatches = 0;
     for (int i = 0; i < kCases && mismatches < 10; ++i) {
         const auto [a, b] = pair(source);
-        hardwareA = ToHardware(a);
-        hardwareB = ToHardware(b);
-        const FloatFlags expectedFlags = HardwareFlags(hardware);
-        const Extended expected = FromHardware(hardwareResult);
+        FloatFlags expectedFlags;
+        const Extended expected = hardware(a, b, expectedFlags);
         FloatFlags flags;
         const Extended result = software(a, b, flags);
         if (result != expected || flags != expectedFlags) {
@@ -306,63 +249,29 @@ Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, Hardw
                           << Hex(b) << " → " << Hex(result) << Describe(flags) << ", x87 gives "
                           << Hex(expected) << Describe(expectedFlags);
         }
-        Count(tally, expectedFlags, BiasedExponent(expected) == 0 && !IsZero(expected));
+        Count(tally, expectedFlags, testsupport::BiasedExponent(expected) == 0 && !IsZero(expected));
     }
     return tally;
-}
-
-struct Operands {
-    Extended a;
-    Extended b;
-};
-
-// Additions: exponents close together (cancellation, ties) or apart.
-Operands AddOperands(OperandSource& s) {
-    const Extended a = s.Any();
-    return {a, s.Below(4) == 0 ? s.Any() : s.Near(BiasedExponent(a), 70)};
-}
-
-// Products and quotients aimed at a result exponent, often near the edges.
-template <int kSign>
-Operands ScaledOperands(OperandSource& s) {
-    const Extended a = s.Any();
-    const int target = s.Exponent();
-    return {a, s.Near(0x3fff + kSign * (target - BiasedExponent(a)), 3)};
-}
-
-// Now and then a product within a few units of the smallest normal, 2^-16382,
-// where it matters that tininess is judged after rounding: a.significand ≈
-// (2^127 ± 2^65) / b.significand and the exponents add up to 2^-16383.
-Operands MultiplyOperands(OperandSource& s) {
-    if (s.Below(8) != 0) return ScaledOperands<1>(s);
-    __extension__ typedef unsigned __int128 UInt128;
-    const uint64_t b = s.Significand();
-    const UInt128 target = (UInt128{1} << 127) - (UInt128{1} << 65) + (UInt128{s.Bits() & 7} << 63);
-    const uint64_t a = std::max(static_cast<uint64_t>(std::min(target / b, UInt128{kOnes})), kTop);
-    const int exponentB = 0x3fff - 1 - s.Below(60);
-    return {{static_cast<uint16_t>(0x3fff - exponentB), a}, {static_cast<uint16_t>(exponentB), b}};
 }
 
 // A sum of extended values below the normal range is exact (all are
 // multiples of the smallest subnormal), so additions never underflow.
 TEST(ExtendedHardware, Add) {
-    const Tally t = CompareBinary("Add", Add, AddOperands, [] { hardwareResult = hardwareA + hardwareB; });
+    const Tally t = CompareBinary("Add", Add, AddOperands, HardwareAdd);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
 }
 
 TEST(ExtendedHardware, Subtract) {
-    const Tally t =
-        CompareBinary("Subtract", Subtract, AddOperands, [] { hardwareResult = hardwareA - hardwareB; });
+    const Tally t = CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
 }
 
 TEST(ExtendedHardware, Multiply) {
-    const Tally t = CompareBinary("Multiply", Multiply, MultiplyOperands,
-                                  [] { hardwareResult = hardwareA * hardwareB; });
+    const Tally t = CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply);
     EXPECT_GT(t.subnormal, 10000);
     EXPECT_GT(t.underflow, 10000);
     EXPECT_GT(t.overflow, 5000);
@@ -370,8 +279,7 @@ TEST(ExtendedHardware, Multiply) {
 }
 
 TEST(ExtendedHardware, Divide) {
-    const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>,
-                                  [] { hardwareResult = hardwareA / hardwareB; });
+    const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>, HardwareDivide);
     EXPECT_GT(t.subnormal, 10000);
     EXPECT_GT(t.underflow, 10000);
     EXPECT_GT(t.overflow, 5000);
@@ -379,16 +287,14 @@ TEST(ExtendedHardware, Divide) {
     EXPECT_GT(t.invalid, 100);
 }
 
+Extended HardwareRoundToIntegerIgnoringB(Extended a, Extended, FloatFlags& flags) {
+    return HardwareRoundToInteger(a, flags);
+}
+
 TEST(ExtendedHardware, RoundToInteger) {
-    // Exponents from 2^-3 to 2^66 cover every place of the rounding bit.
-    const auto operands = [](OperandSource& s) {
-        return Operands{s.Below(8) == 0 ? s.Any() : s.Near(0x3fff + 31, 35), {}};
-    };
-    const Tally t = CompareBinary("RoundToInteger", RoundToIntegerIgnoringB, operands, [] {
-        long double x = hardwareA;
-        asm("frndint" : "+t"(x));
-        hardwareResult = x;
-    });
+    const auto operands = [](OperandSource& s) { return Operands{RoundingOperand(s), {}}; };
+    const Tally t =
+        CompareBinary("RoundToInteger", RoundToIntegerIgnoringB, operands, HardwareRoundToIntegerIgnoringB);
     EXPECT_GT(t.exact, 10000);
 }
 
@@ -397,14 +303,9 @@ TEST(ExtendedHardware, DoubleFromExtended) {
     Tally tally;
     int mismatches = 0;
     for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        // Near the ends of the double range (2^-1083 to 2^-963, 2^1015 to
-        // 2^1031) and anywhere.
-        const Extended x = source.Below(8) == 0 ? source.Any()
-                           : source.Below(2) == 0 ? source.Near(0x3c00, 60)
-                                                  : source.Near(0x43fe, 8);
-        hardwareA = ToHardware(x);
-        const FloatFlags expectedFlags = HardwareFlags([] { hardwareDouble = static_cast<double>(hardwareA); });
-        const double expected = hardwareDouble;
+        const Extended x = NarrowingOperand(source);
+        FloatFlags expectedFlags;
+        const double expected = HardwareDoubleFromExtended(x, expectedFlags);
         FloatFlags flags;
         const double result = DoubleFromExtended(x, flags);
         if (std::bit_cast<uint64_t>(result) != std::bit_cast<uint64_t>(expected) || flags != expectedFlags) {
@@ -425,18 +326,13 @@ TEST(ExtendedHardware, ExtendedFromDouble) {
     OperandSource source(kSeed);
     int mismatches = 0;
     for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        // Random bits, often with a zero exponent field for subnormals.
-        uint64_t bits = source.Bits();
-        if (source.Below(4) == 0) bits &= 0x800fffffffffffff;
-        hardwareDouble = std::bit_cast<double>(bits);
-        hardwareResult = hardwareDouble;
-        const Extended expected = FromHardware(hardwareResult);
-        const Extended result = ExtendedFromDouble(std::bit_cast<double>(bits));
+        const double d = std::bit_cast<double>(WideningOperand(source));
+        const Extended expected = HardwareExtendedFromDouble(d);
+        const Extended result = ExtendedFromDouble(d);
         if (result != expected) {
             ++mismatches;
-            ADD_FAILURE() << "ExtendedFromDouble case " << i << " (seed " << kSeed << "): "
-                          << Hex(std::bit_cast<double>(bits)) << " → " << Hex(result) << ", x87 gives "
-                          << Hex(expected);
+            ADD_FAILURE() << "ExtendedFromDouble case " << i << " (seed " << kSeed << "): " << Hex(d) << " → "
+                          << Hex(result) << ", x87 gives " << Hex(expected);
         }
     }
 }

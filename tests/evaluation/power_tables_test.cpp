@@ -11,7 +11,7 @@
 namespace kvur {
 namespace {
 
-using extendedtest::Hex;
+using testsupport::Hex;
 
 // A natural number in base 2^32, least significant digit first: enough to
 // hold 10^4608, about 15 300 bits, and to multiply it by 10.

@@ -12,8 +12,8 @@
 namespace kvur {
 namespace {
 
-using extendedtest::Describe;
-using extendedtest::Hex;
+using testsupport::Describe;
+using testsupport::Hex;
 
 constexpr Extended kOne{0x3fff, 0x8000000000000000};
 constexpr Extended kTen{0x4002, 0xa000000000000000};
@@ -78,30 +78,12 @@ TEST(ScaleByPowerOfTen, EdgesOfTheTables) {
 
 #ifdef KVUR_X87_LONG_DOUBLE
 
-using extendedtest::FromHardware;
-using extendedtest::hardwareA;
-using extendedtest::HardwareFlags;
-using extendedtest::hardwareResult;
-using extendedtest::ToHardware;
-
-// The same steps on the x87: the T1 factor, then T2 and T3 where their index
-// is not 0.
-void HardwareScale(int n) {
-    const int m = n < 0 ? -n : n;
-    const auto factor = [](Extended f) { return ToHardware(f); };
-    const long double steps[] = {factor(T1[static_cast<std::size_t>(m % 32)]),
-                                 factor(T2[static_cast<std::size_t>((m / 32) % 16)]),
-                                 factor(T3[static_cast<std::size_t>(m / 512)])};
-    const bool used[] = {true, (m / 32) % 16 != 0, m / 512 != 0};
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!used[i]) continue;
-        if (n > 0) {
-            hardwareResult = hardwareResult * steps[i];
-        } else {
-            hardwareResult = hardwareResult / steps[i];
-        }
-    }
-}
+using testsupport::FromHardware;
+using testsupport::hardwareA;
+using testsupport::HardwareFlags;
+using testsupport::hardwareResult;
+using testsupport::HardwareScale;
+using testsupport::ToHardware;
 
 TEST(ScaleByPowerOfTen, AgreesWithTheHardwareSteps) {
     constexpr uint64_t kSeed = 20240612;
@@ -118,10 +100,7 @@ TEST(ScaleByPowerOfTen, AgreesWithTheHardwareSteps) {
         const int n = below(2) == 0 ? below(2 * 5119 + 1) - 5119 : (below(2) == 0 ? 1 : -1) * (4900 + below(220));
         if (n == 0 || n >= 5120 || n <= -5120) continue;
         hardwareA = ToHardware(x);
-        const FloatFlags expectedFlags = HardwareFlags([n] {
-            hardwareResult = hardwareA;
-            HardwareScale(n);
-        });
+        const FloatFlags expectedFlags = HardwareFlags([n] { hardwareResult = HardwareScale(hardwareA, n); });
         const Extended expected = FromHardware(hardwareResult);
         FloatFlags flags;
         const Extended result = ScaleByPowerOfTen(x, n, flags);

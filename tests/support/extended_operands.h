@@ -5,6 +5,7 @@
 // then a zero, an infinity or a NaN. Each operation has its own mix:
 //   AddOperands: exponents close together (cancellation, ties) or apart
 //   ScaledOperands<±1>: products and quotients aimed at a result exponent
+//   MultiplyOperands: those, and products next to the smallest normal
 #include <algorithm>
 #include <cstdint>
 
@@ -46,7 +47,7 @@ public:
     }
 
     // Biased exponents at or beyond the ends become a subnormal or the
-    // largest binade; a few specials are mixed in.
+    // largest binade; a few specials and raw bit patterns are mixed in.
     Extended Make(int exponent, uint64_t significand) {
         constexpr uint64_t kTop = uint64_t{1} << 63;
         const uint16_t sign = Below(2) == 0 ? 0 : 0x8000;
@@ -54,6 +55,7 @@ public:
         case 0: return {sign, 0};
         case 1: return {static_cast<uint16_t>(sign | 0x7fff), kTop};
         case 2: return {static_cast<uint16_t>(sign | 0x7fff), kTop | (Bits() >> 1)};  // either NaN kind
+        case 3: return {static_cast<uint16_t>(Bits()), Bits()};  // unnormals and pseudo-NaNs too
         default: break;
         }
         if (exponent <= 0) {
@@ -91,6 +93,21 @@ Operands ScaledOperands(OperandSource& s) {
     const Extended a = s.Any();
     const int target = s.Exponent();
     return {a, s.Near(0x3fff + kSign * (target - BiasedExponent(a)), 3)};
+}
+
+// Mostly ScaledOperands<1>; now and then a product within a few units of the
+// smallest normal, 2^-16382, where it matters that tininess is judged after
+// rounding: a.significand ≈ (2^127 ± 2^65) / b.significand and the
+// exponents add up to 2^-16383.
+inline Operands MultiplyOperands(OperandSource& s) {
+    if (s.Below(8) != 0) return ScaledOperands<1>(s);
+    constexpr uint64_t kTop = uint64_t{1} << 63;
+    __extension__ typedef unsigned __int128 UInt128;
+    const uint64_t b = s.Significand();
+    const UInt128 target = (UInt128{1} << 127) - (UInt128{1} << 65) + (UInt128{s.Bits() & 7} << 63);
+    const uint64_t a = std::max(static_cast<uint64_t>(std::min(target / b, UInt128{~uint64_t{0}})), kTop);
+    const int exponentB = 0x3fff - 1 - s.Below(60);
+    return {{static_cast<uint16_t>(0x3fff - exponentB), a}, {static_cast<uint16_t>(exponentB), b}};
 }
 
 // Exponents from 2^-3 to 2^66 cover every place of the rounding bit.

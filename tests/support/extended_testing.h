@@ -14,6 +14,7 @@
 #include <string>
 
 #include "extended.h"
+#include "power_tables.h"
 
 namespace kvur::testsupport {
 
@@ -123,6 +124,22 @@ inline Extended HardwareExtendedFromDouble(double d) {
     hardwareDouble = d;
     hardwareResult = hardwareDouble;
     return FromHardware(hardwareResult);
+}
+
+// x × 10^n by the steps of ScaleByPowerOfTen: the T1 factor, then T2 and T3
+// where their index is not 0; +0 from n ≤ −5120 on.
+inline long double HardwareScale(long double x, int n) {
+    const bool down = n < 0;
+    const int m = down ? -n : n;
+    if (n == 0) return x;
+    if (m >= 5120 && down) return 0;
+    const Extended factors[] = {T1[static_cast<std::size_t>(m % 32)], T2[static_cast<std::size_t>(m / 32 % 16)],
+                                T3[static_cast<std::size_t>(m / 512)]};
+    const bool used[] = {true, m / 32 % 16 != 0, m / 512 != 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (used[i]) x = down ? x / ToHardware(factors[i]) : x * ToHardware(factors[i]);
+    }
+    return x;
 }
 
 #endif
