@@ -19,4 +19,6 @@ KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
-                    locales)
+                    locales
+                    desktop-file-utils appstream groff-base librsvg2-bin imagemagick
+                    dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon)

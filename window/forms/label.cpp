@@ -1,5 +1,7 @@
 #include "label.h"
 
+#include "accessible_label.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -15,6 +17,7 @@ void TLabel::SetCaption(const QString& caption) {
     caption_ = caption;
     AdjustSize();
     update();
+    NotifyCaptionChanged(*this);
 }
 
 void TLabel::SetTextColor(const QColor& color) {

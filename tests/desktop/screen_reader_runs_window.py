@@ -1,0 +1,126 @@
+#!/usr/bin/python3
+"""A screen reader's client works the running window over AT-SPI.
+
+Usage (on an X display, inside a D-Bus session of its own):
+    screen_reader_runs_window.py KVUR
+
+It finds the three boxes by their names "a", "b" and "c", types 1, 5 and 6
+through their editable-text interfaces, presses "Дискриминант" and then
+"Корень" through their press actions, and hears each result announced the
+way Orca takes it: the result showing as a notification that carries the
+text. The focus, given to the window as a window manager would, stays where
+the window put it, in the box a.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TIMEOUT = 20  # seconds for the window to appear and for each announcement
+
+
+def start(program):
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    return subprocess.Popen([program], env=environment)
+
+
+def application_of(process):
+    """The program's accessible application, once it has registered."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        for application in pyatspi.Registry.getDesktop(0):
+            if application is not None and application.get_process_id() == process.pid:
+                return application
+        time.sleep(0.1)
+    sys.exit("the program did not show up on the accessibility bus")
+
+
+def focused(application):
+    return pyatspi.findDescendant(
+        application, lambda o: o is not None and o.getState().contains(pyatspi.STATE_FOCUSED))
+
+
+def give_focus(process, application):
+    """Focuses the window (there is no window manager) and waits for a box to have it."""
+    windows = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                              str(process.pid)], check=True, timeout=TIMEOUT,
+                             capture_output=True, text=True).stdout.split()
+    subprocess.run(["xdotool", "windowfocus", "--sync", windows[0]], check=True, timeout=TIMEOUT)
+    deadline = time.monotonic() + TIMEOUT
+    while focused(application) is None and time.monotonic() < deadline:
+        time.sleep(0.1)
+
+
+def find(application, role, name):
+    found = pyatspi.findDescendant(
+        application, lambda o: o is not None and o.getRole() == role and o.name == name)
+    if found is None:
+        sys.exit(f"no {role.value_nick} named {name!r}")
+    return found
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+class Announcements:
+    """Texts announced as notifications that become showing."""
+
+    def __init__(self):
+        self.texts = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:showing")
+
+    def _heard(self, event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            self.texts.append(event.source.name)
+
+    def wait_for(self, text):
+        """Runs the event loop until text is announced or the time is up."""
+        loop = GLib.MainLoop()
+        started = time.monotonic()
+
+        def check():
+            if text in self.texts or time.monotonic() - started > TIMEOUT:
+                loop.quit()
+                return False
+            return True
+
+        GLib.timeout_add(50, check)
+        loop.run()
+        return text in self.texts
+
+
+def main(program):
+    process = start(program)
+    try:
+        application = application_of(process)
+        give_focus(process, application)
+        announcements = Announcements()
+        for name, text in (("a", "1"), ("b", "5"), ("c", "6")):
+            find(application, pyatspi.ROLE_TEXT, name).queryEditableText().setTextContents(text)
+
+        faults = []
+        for caption, result in (("Дискриминант", "D=5*5-4*1*6=1"),
+                                ("Корень", "Уравнение имеет два корня")):
+            press(find(application, pyatspi.ROLE_PUSH_BUTTON, caption))
+            if not announcements.wait_for(result):
+                faults.append(f"«{caption}» announced {announcements.texts}, not «{result}»")
+
+        focus = focused(application)
+        if focus is None or focus.name != "a":
+            faults.append(f"the focus is on {focus}, not in the box a")
+    finally:
+        process.terminate()
+        process.wait()
+    for fault in faults:
+        print("FAIL:", fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,16 @@
+#include "accessibility.h"
+
+#include "Unit1.h"
+#include "forms/accessible_label.h"
+
+namespace kvur {
+
+void DescribeForScreenReaders(TForm1& form) {
+    form.Edit1->setAccessibleName(form.Label6->Caption());
+    form.Edit2->setAccessibleName(form.Label7->Caption());
+    form.Edit3->setAccessibleName(form.Label8->Caption());
+    forms::MakeLive(*form.Label3);
+    forms::MakeLive(*form.Label4);
+}
+
+}  // namespace kvur
