@@ -117,7 +117,7 @@ void ProcessTest::closingTheWindowEndsTheLoop() {
 
 void ProcessTest::closingTheWindowExitsWithZero() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr) QSKIP("needs an X server: runs under Xvfb");
+    if (QGuiApplication::platformName() != u"xcb" || x11 == nullptr) QSKIP("needs an X server: runs under Xvfb");
     QProcess kvur;
     kvur.start(QStringLiteral(KVUR_BINARY));
     QVERIFY(kvur.waitForStarted());

@@ -4,12 +4,26 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 
 namespace kvur::forms {
+namespace {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+// MAINICON holds bare 32 × 32 ARGB pixels: no image decoder, and none of
+// Qt's image plugins, is loaded for it.
+QIcon MainIcon() {
+    constexpr int side = 32;
+    const QByteArray pixels = QResource(QStringLiteral(":/MAINICON")).uncompressedData();
+    if (pixels.size() != side * side * 4) return {};
+    const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
 }
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { setWindowIcon(MainIcon()); }
 
 TApplication::~TApplication() = default;
 

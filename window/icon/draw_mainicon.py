@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Draws MAINICON.png, the program's 32 x 32 icon with 32 bits per pixel:
+"""Draws MAINICON.argb32, the program's 32 x 32 icon with 32 bits per pixel:
 a parabola crossing the x axis at its two roots, on a green tile.
 
-Run it again after a change: python3 draw_mainicon.py (writes beside itself).
-Only the standard library: every pixel is the average of 8 x 8 samples."""
+The file holds the bare pixels, row by row from the top, each a 32-bit
+little-endian 0xAARRGGBB (Qt's QImage::Format_ARGB32), so that the program
+shows it without an image decoder.
+
+Run it again after a change: python3 draw_mainicon.py [--png PREVIEW.png]
+writes MAINICON.argb32 beside itself, and a PNG of it to look at. Only the
+standard library: every pixel is the average of 8 x 8 samples."""
 import math
 import os
 import struct
+import sys
 import zlib
 
 SIZE = 32
@@ -79,7 +85,14 @@ def png(rows):
             + chunk(b"IEND", b""))
 
 
+def argb32(rows):
+    return b"".join(bytes((b, g, r, a)) for row in rows for (r, g, b, a) in row)
+
+
 if __name__ == "__main__":
     rows = [[pixel(x, y) for x in range(SIZE)] for y in range(SIZE)]
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "MAINICON.png"), "wb") as out:
-        out.write(png(rows))
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "MAINICON.argb32"), "wb") as out:
+        out.write(argb32(rows))
+    if sys.argv[1:2] == ["--png"]:
+        with open(sys.argv[2], "wb") as out:
+            out.write(png(rows))
