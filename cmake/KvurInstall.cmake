@@ -39,9 +39,20 @@ if(TARGET kvur)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${kvur_configured}/${KVUR_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    # The 32 x 32 picture is the window's own icon MAINICON; the SVG draws
-    # the same at any size.
-    install(FILES ${PROJECT_SOURCE_DIR}/window/icon/MAINICON.png
+    # The 32 x 32 picture is the window's own icon MAINICON, which the
+    # window keeps as bare pixels, written as PNG; the SVG draws the same at
+    # any size.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Gui)
+    add_executable(kvur-icon-png ${kvur_data}/icon_png.cpp)
+    target_link_libraries(kvur-icon-png PRIVATE Qt6::Gui)
+    kvur_warnings(kvur-icon-png)
+    set(KVUR_ICON_PNG ${kvur_configured}/MAINICON.png)
+    set(pixels ${PROJECT_SOURCE_DIR}/window/icon/MAINICON.argb32)
+    add_custom_command(OUTPUT ${KVUR_ICON_PNG}
+                       COMMAND kvur-icon-png ${pixels} ${KVUR_ICON_PNG}
+                       DEPENDS kvur-icon-png ${pixels})
+    add_custom_target(kvur_icon_png ALL DEPENDS ${KVUR_ICON_PNG})
+    install(FILES ${KVUR_ICON_PNG}
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
             RENAME ${KVUR_APP_ID}.png)
     install(FILES ${kvur_data}/kvur.svg
