@@ -13,7 +13,8 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 (PATH=$root/usr/bin:$PATH; exec $(key Exec)) &
 program=$!
 trap 'kill $program 2> /dev/null; rm -rf "$root"' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid $program | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid $program | head -n 1) || true
+[ -n "$window" ] || { echo "FAIL: the installed kvur showed no window" >&2; exit 1; }
 # WM_CLASS(STRING) = "instance", "class"
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= ".*", "\(.*\)"$/\1/p')
 if [ "$class" != "$(key StartupWMClass)" ]; then
