@@ -1,0 +1,31 @@
+#include "failure_frame.h"
+
+#include "application.h"
+#include "error_box.h"
+#include "full_stop.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace kvur::forms {
+
+void RunInFailureFrame(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& failure) {
+        ReportFailure(failure);
+    }
+}
+
+void ReportFailure(const Exception& failure) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    const auto& application = *static_cast<TApplication*>(QCoreApplication::instance());
+    // Without a window manager nothing activates a window when the box
+    // goes, and the focus would be nowhere.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    ShowErrorBox(application.MainForm(), application.Title(), WithFullStop(failure.Message()));
+    if (active != nullptr) active->activateWindow();
+}
+
+}  // namespace kvur::forms
