@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
+#include "extended_testing.h"
 #include "failures.h"
-#include "power_tables.h"
 
 namespace kvur {
 namespace {
@@ -125,39 +123,11 @@ TEST(ParseNumber, NamesTheWholeTextInItsFailure) {
     }
 }
 
-#if LDBL_MANT_DIG == 64
+#ifdef KVUR_X87_LONG_DOUBLE
 // The host's long double is the x87 format: the same digit-by-digit reading,
 // done by the hardware with the same table factors, must give the same bits.
-struct X87Bytes {
-    uint64_t significand;
-    uint16_t signExponent;
-};
-constexpr size_t kX87Size = 10;
-
-long double Hardware(Extended x) {
-    const X87Bytes bytes{x.significand, x.signExponent};
-    long double d = 0;
-    std::memcpy(&d, &bytes, kX87Size);
-    return d;
-}
-
-Extended FromHardware(long double d) {
-    X87Bytes bytes{};
-    std::memcpy(&bytes, &d, kX87Size);
-    return {bytes.signExponent, bytes.significand};
-}
-
-long double HardwareScale(long double x, int n) {
-    const unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
-    if (n < 0 && m >= 5120) return 0;
-    const long double factors[] = {Hardware(T1[m % 32]), Hardware(T2[m / 32 % 16]),
-                                   Hardware(T3[m / 512])};
-    const bool used[] = {true, m / 32 % 16 != 0, m / 512 != 0};
-    for (int i = 0; i < 3; ++i) {
-        if (used[i]) x = n < 0 ? x / factors[i] : x * factors[i];
-    }
-    return x;
-}
+using testsupport::FromHardware;
+using testsupport::HardwareScale;
 
 TEST(ParseNumber, MatchesTheX87DigitByDigit) {
     std::mt19937_64 random(20240601);
