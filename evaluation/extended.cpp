@@ -257,6 +257,13 @@ Extended DivideNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     return RoundToExtended(a.negative != b.negative, a.exponent - b.exponent, quotient, flags);
 }
 
+// A finite nonzero operand packed again, exactly: x + 0 is x, but in its
+// normal encoding, as the x87 gives a pseudo-denormal back with biased
+// exponent 1.
+Extended Repack(Unpacked u, FloatFlags& flags) {
+    return RoundToExtended(u.negative, u.exponent, UInt128{u.significand} << 64, flags);
+}
+
 bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
@@ -277,9 +284,9 @@ Extended Add(Extended a, Extended b, FloatFlags& flags) {
         }
         if (ub.kind == Kind::Zero) {
             // −0 + −0 is −0; +0 + −0 is +0.
-            return ua.kind == Kind::Zero ? Zero(ua.negative && ub.negative) : a;
+            return ua.kind == Kind::Zero ? Zero(ua.negative && ub.negative) : Repack(ua, flags);
         }
-        if (ua.kind == Kind::Zero) return b;
+        if (ua.kind == Kind::Zero) return Repack(ub, flags);
         return MagnitudeLess(ua, ub) ? AddMagnitudes(ub, ua, subtract, flags)
                                      : AddMagnitudes(ua, ub, subtract, flags);
     });
