@@ -18,8 +18,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # The shared libraries come from dpkg-shlibdeps run over the binaries; what
-# Qt loads at run time without linking it is named here: the X11 and Wayland
-# platform plugins.
+# Qt loads at run time without linking it is named here: its X11 platform
+# plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The window's stored layout is measured in Tahoma: fonts-wine has one with
