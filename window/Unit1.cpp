@@ -1,7 +1,33 @@
 #include "Unit1.h"
 
+#include "discriminant.h"
+#include "report.h"
+
 TForm1* Form1 = nullptr;
 
-void TForm1::Button1Click(QObject*) {}
+namespace {
 
-void TForm1::Button2Click(QObject*) {}
+std::string TextOf(const kvur::forms::TEdit* edit) { return edit->text().toStdString(); }
+
+// D of the coefficients as the three boxes hold them, read in the order a,
+// b, c; the first text that is not a number ends the command with its
+// failure.
+double DiscriminantOf(const kvur::forms::TEdit* a, const kvur::forms::TEdit* b, const kvur::forms::TEdit* c) {
+    return kvur::ComputeDiscriminant(kvur::ReadCoefficients(TextOf(a), TextOf(b), TextOf(c)));
+}
+
+}  // namespace
+
+// The report is made of the texts as they stand in the boxes, read again
+// once the numbers are read: b (for both of its places), a, c.
+void TForm1::Button1Click(QObject*) {
+    const double d = DiscriminantOf(Edit1, Edit2, Edit3);
+    const std::string b = TextOf(Edit2);
+    const std::string a = TextOf(Edit1);
+    const std::string c = TextOf(Edit3);
+    Label3->SetCaption(QString::fromStdString(kvur::DiscriminantReport(a, b, c, d)));
+}
+
+void TForm1::Button2Click(QObject*) {
+    Label4->SetCaption(QString::fromStdString(kvur::RootVerdict(DiscriminantOf(Edit1, Edit2, Edit3))));
+}

@@ -110,6 +110,10 @@ void KeyboardTest::pressKeys() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, button1Presses);
     QFETCH(int, button2Presses);
+    // Numbers, so that a command that a key runs succeeds and shows no box.
+    Form1->Edit1->setText(QStringLiteral("1"));
+    Form1->Edit2->setText(QStringLiteral("5"));
+    Form1->Edit3->setText(QStringLiteral("6"));
     QSignalSpy button1(Form1->Button1, &QAbstractButton::clicked);
     QSignalSpy button2(Form1->Button2, &QAbstractButton::clicked);
     FocusOn(focus);

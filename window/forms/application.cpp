@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "application_title.h"
 #include "decimal_separator.h"
 
 #include <QEvent>
@@ -23,7 +24,11 @@ QIcon MainIcon() {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { setWindowIcon(MainIcon()); }
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv), title_(QString::fromStdString(ApplicationTitle())) {
+    setApplicationName(title_);
+    setWindowIcon(MainIcon());
+}
 
 TApplication::~TApplication() = default;
 
@@ -45,7 +50,10 @@ bool TApplication::event(QEvent* event) {
     return QApplication::event(event);
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> form) { forms_.push_back(std::move(form)); }
+void TApplication::Adopt(std::unique_ptr<TForm> form) {
+    form->setWindowIconText(title_);
+    forms_.push_back(std::move(form));
+}
 
 void UseFormScaling() {
     if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");

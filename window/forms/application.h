@@ -4,6 +4,11 @@
 // ends the message loop. Its icon, MAINICON from the resources, is shown by
 // every window of the program and by its task-bar entry.
 //
+// Its title, formed once from the executable's file name
+// (application_title.h), names the program's task-bar entry: it is the
+// class in each window's WM_CLASS and the window's icon name, while the
+// title bar shows the form's caption. Error boxes are captioned with it.
+//
 // The program's text settings come from the user's locale, which Linux
 // fixes when the process starts: the decimal separator is read once before
 // the application object exists, and again whenever Qt reports that the
@@ -36,6 +41,7 @@ public:
     }
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    const QString& Title() const { return title_; }
 
     // Shows the main window and handles messages until it is closed; then 0.
     int Run();
@@ -48,6 +54,7 @@ protected:
 private:
     void Adopt(std::unique_ptr<TForm> form);
 
+    QString title_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 
+#include <limits>
+
 namespace kvur::forms {
 namespace {
 
@@ -15,6 +17,7 @@ constexpr int borderAndMargin = 8;
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    setMaxLength(std::numeric_limits<int>::max());  // QLineEdit's own limit is 32767
 }
 
 void TEdit::AdjustHeight() {

@@ -3,6 +3,7 @@
 #include "button.h"
 #include "colors.h"
 #include "edit.h"
+#include "failure_frame.h"
 #include "fonts.h"
 #include "form.h"
 #include "form_errors.h"
@@ -83,7 +84,9 @@ void BindOnClick(TForm& form, const ControlDescription& description, QWidget* co
     if (button == nullptr || index < 0) FailProperty(description.name, QStringLiteral("OnClick"));
     const QMetaMethod handler = form.metaObject()->method(index);
     QObject::connect(button, &QAbstractButton::clicked, &form,
-                     [&form, handler, button] { handler.invoke(&form, Qt::DirectConnection, Q_ARG(QObject*, button)); });
+                     [&form, handler, button] {
+                         RunInFailureFrame([&] { handler.invoke(&form, Qt::DirectConnection, Q_ARG(QObject*, button)); });
+                     });
 }
 
 // Chains the controls in tab order; the first of them takes the focus when

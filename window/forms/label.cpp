@@ -1,6 +1,7 @@
 #include "label.h"
 
 #include "accessible_label.h"
+#include "elide.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@ TLabel::TLabel(QWidget* parent)
 void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
+    drawn_ = QString::fromStdString(ElideMiddle(caption.toStdString(), MaxDrawnCaptionCharacters));
     AdjustSize();
     update();
     NotifyCaptionChanged(*this);
@@ -27,7 +29,7 @@ void TLabel::SetTextColor(const QColor& color) {
 
 void TLabel::AdjustSize() {
     line_ = WindowsLineMetrics(font());
-    const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    const QString measured = drawn_.isEmpty() ? QStringLiteral(" ") : drawn_;
     resize(TextWidth(font(), measured), line_.Height());
 }
 
@@ -35,7 +37,7 @@ void TLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(textColor_);
-    painter.drawText(QPoint(0, line_.ascent), caption_);
+    painter.drawText(QPoint(0, line_.ascent), drawn_);
 }
 
 void TLabel::changeEvent(QEvent* event) {

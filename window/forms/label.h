@@ -7,13 +7,23 @@
 // font (Windows metrics, see text_metrics.h); an empty caption measures one
 // space. The left and top edges stay, so it grows and shrinks to the right
 // and downwards. Tahoma at 29 px: "" → 9 × 35, "D=5*5-4*1*6=1" → 216 × 35.
+//
+// A caption of more than MaxDrawnCaptionCharacters is drawn, and measured,
+// shortened in its middle (elide.h); Caption() is still the whole text. Drawn
+// whole, a report of megabytes would be wider than a widget can be (Qt's
+// limit is 16777215 pixels, so its end could never be scrolled to) and
+// would take seconds to measure and to paint.
 #include "text_metrics.h"
 
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
+
 namespace kvur::forms {
+
+inline constexpr std::size_t MaxDrawnCaptionCharacters = 100000;
 
 class TLabel : public QWidget {
     Q_OBJECT
@@ -35,6 +45,7 @@ protected:
 
 private:
     QString caption_;
+    QString drawn_;  // the caption as drawn
     QColor textColor_;
     LineMetrics line_;
 };

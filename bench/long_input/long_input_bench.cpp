@@ -1,0 +1,61 @@
+// What a coefficient of many kilobytes costs the window: the report it gives
+// in Label3, drawn and painted, and the error box of a text of that size,
+// from the press of the button until the box is up and closed again. Runs on
+// Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "Unit1.h"
+#include "forms/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString Digits(benchmark::State& state, QChar last) {
+    return QString(static_cast<qsizetype>(state.range(0)), u'0') + last;
+}
+
+// Button1 with b of range(0) zeros and a 5 or a 6: a new report each time.
+void Report(benchmark::State& state) {
+    const QString b[] = {Digits(state, u'5'), Digits(state, u'6')};
+    Form1->Edit1->setText("1");
+    Form1->Edit3->setText("6");
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Form1->Edit2->setText(b[turn ^= 1]);
+        state.ResumeTiming();
+        Form1->Button1->click();
+        Form1->repaint();
+    }
+    state.counters["label_px"] = Form1->Label3->width();
+}
+
+// Button1 with an a of range(0) characters that is no number.
+void ErrorBox(benchmark::State& state) {
+    Form1->Edit1->setText(u'x' + Digits(state, u'0'));
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        Form1->Button1->click();
+    }
+}
+
+BENCHMARK(Report)->Unit(benchmark::kMillisecond)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
+BENCHMARK(ErrorBox)->Unit(benchmark::kMillisecond)->Arg(1 << 10)->Arg(1 << 16)->Arg(1 << 20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    kvur::forms::UseFormScaling();
+    kvur::forms::TApplication application(argc, argv);
+    application.CreateForm(Form1);
+    Form1->show();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
