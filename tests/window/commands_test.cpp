@@ -1,6 +1,7 @@
 // The two commands as the user runs them: texts typed into the boxes, a
 // button pressed by mouse, Space or Enter; the error box of each failure,
 // and the window unchanged and usable after it.
+#include "forms/failure_frame.h"
 #include "modal_box.h"
 #include "window_test.h"
 
@@ -232,6 +233,19 @@ private slots:
         QVERIFY(boxStillUp);
         QCOMPARE(label4WhileShown, QString("before"));
         QCOMPARE(form->Label4->Caption(), QString("before"));
+    }
+
+    // A mouse grab is let go before the box comes up, so that nothing stays
+    // captured while it is shown.
+    void reportReleasesTheMouse() {
+        form->Label4->grabMouse();
+        QWidget* grabberWhileShown = form->Label4;
+        OnModalBox([&](QMessageBox& box) {
+            grabberWhileShown = QWidget::mouseGrabber();
+            box.button(QMessageBox::Ok)->click();
+        });
+        kvur::forms::ReportFailure(kvur::EOverflow());
+        QCOMPARE(grabberWhileShown, nullptr);
     }
 
     // The same texts twice: the second caption is the first, and the label
