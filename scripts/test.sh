@@ -5,6 +5,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
 kvur_install "${KVUR_BUILD_PACKAGES[@]}" "${KVUR_TEST_PACKAGES[@]}"
 
+# The tests expect a known locale: the decimal point, and the lower-casing of titles.
+export LC_ALL=C.UTF-8
+
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON
 cmake --build "$build"

@@ -24,7 +24,8 @@ property() {
 check() {
     mkdir -p "$dir/$(dirname "$1")"
     cp "$program" "$dir/$1"
-    "$dir/$1" &
+    # Lower-casing follows the user's locale; C.UTF-8 knows Cyrillic case.
+    LC_ALL=C.UTF-8 "$dir/$1" &
     running=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$running" | head -n 1) || true
     if [ -z "$window" ]; then
