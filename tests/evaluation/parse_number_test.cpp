@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "extended_testing.h"
 #include "failures.h"
+#include "hardware_reference.h"
 
 namespace kvur {
 namespace {
@@ -127,7 +128,7 @@ TEST(ParseNumber, NamesTheWholeTextInItsFailure) {
 // The host's long double is the x87 format: the same digit-by-digit reading,
 // done by the hardware with the same table factors, must give the same bits.
 using testsupport::FromHardware;
-using testsupport::HardwareScale;
+using testsupport::HardwareParse;
 
 TEST(ParseNumber, MatchesTheX87DigitByDigit) {
     std::mt19937_64 random(20240601);
@@ -147,14 +148,11 @@ TEST(ParseNumber, MatchesTheX87DigitByDigit) {
         const std::string text = integer + "." + fraction + "e" + std::to_string(e);
         SCOPED_TRACE(text);
 
-        long double m = 0;
-        for (char c : integer + fraction) m = m * 10 + (c - '0');
-        const long double expected =
-            HardwareScale(m, e - static_cast<int>(fraction.size()));
-        if (std::isinf(expected)) {
+        const std::optional<long double> expected = HardwareParse(text, '.');
+        if (!expected) {
             EXPECT_THROW(ParseNumber(text, '.'), EConvertError);
         } else {
-            ASSERT_EQ(ParseNumber(text, '.'), FromHardware(expected));
+            ASSERT_EQ(ParseNumber(text, '.'), FromHardware(*expected));
         }
     }
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "extended_testing.h"
+
+#ifdef KVUR_X87_LONG_DOUBLE
 namespace kvur::testsupport {
 
 // The value of a number text, or nullopt where the text is no number or
@@ -26,3 +29,4 @@ std::string HardwareFormat(double value, char separator);
 long HardwareFormatReestimates();
 
 }  // namespace kvur::testsupport
+#endif

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "extended_testing.h"
-
+#ifdef KVUR_X87_LONG_DOUBLE
 namespace kvur::testsupport {
 namespace {
 
@@ -107,3 +106,4 @@ std::string HardwareFormat(double value, char separator) {
 long HardwareFormatReestimates() { return reestimates; }
 
 }  // namespace kvur::testsupport
+#endif
