@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "discriminant.h"
-#include "format_number.h"
-#include "parse_number.h"
-#include "report.h"
+#include "evaluation/discriminant.h"
+#include "evaluation/format_number.h"
+#include "evaluation/parse_number.h"
+#include "evaluation/report.h"
 
 namespace {
 

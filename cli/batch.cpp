@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "decimal_separator.h"
-#include "evaluation.h"
-#include "failures.h"
-#include "format_number.h"
-#include "parse_number.h"
+#include "evaluation/decimal_separator.h"
+#include "cli/solve_equation.h"
+#include "evaluation/failures.h"
+#include "evaluation/format_number.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur::cli {
 namespace {
@@ -104,14 +104,14 @@ Answer EvaluationAnswer(const Request& request) {
     const std::string& b = TextField(request, "b");
     const std::string& c = TextField(request, "c");
     SeparatorScope scope(SeparatorField(request));
-    Evaluation evaluation = Evaluate(a, b, c);
+    Solution solution = SolveEquation(a, b, c);
     Answer answer;
-    answer["a"] = DoubleHex(evaluation.coefficients.a);
-    answer["b"] = DoubleHex(evaluation.coefficients.b);
-    answer["c"] = DoubleHex(evaluation.coefficients.c);
-    answer["d"] = DoubleHex(evaluation.discriminant);
-    answer["report"] = evaluation.report;
-    answer["verdict"] = evaluation.verdict;
+    answer["a"] = DoubleHex(solution.coefficients.a);
+    answer["b"] = DoubleHex(solution.coefficients.b);
+    answer["c"] = DoubleHex(solution.coefficients.c);
+    answer["d"] = DoubleHex(solution.discriminant);
+    answer["report"] = solution.report;
+    answer["verdict"] = solution.verdict;
     return answer;
 }
 

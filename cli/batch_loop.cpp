@@ -1,4 +1,4 @@
-#include "batch_loop.h"
+#include "cli/batch_loop.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "batch.h"
+#include "cli/batch.h"
 
 namespace kvur::cli {
 namespace {

@@ -4,11 +4,11 @@
 #include <iostream>
 #include <system_error>
 
-#include "arguments.h"
-#include "batch_loop.h"
-#include "decimal_separator.h"
-#include "one_shot.h"
-#include "usage.h"
+#include "cli/arguments.h"
+#include "cli/batch_loop.h"
+#include "evaluation/decimal_separator.h"
+#include "cli/one_shot.h"
+#include "cli/usage.h"
 
 int main(int argc, char** argv) {
     using namespace kvur::cli;

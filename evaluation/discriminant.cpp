@@ -1,8 +1,8 @@
-#include "discriminant.h"
+#include "evaluation/discriminant.h"
 
-#include "extended.h"
-#include "failures.h"
-#include "parse_number.h"
+#include "evaluation/extended.h"
+#include "evaluation/failures.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur {
 namespace {

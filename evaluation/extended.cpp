@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "evaluation/extended.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "failures.h"
+#include "evaluation/failures.h"
 
 namespace kvur {
 

@@ -1,13 +1,13 @@
-#include "format_number.h"
+#include "evaluation/format_number.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "decimal_separator.h"
-#include "extended.h"
-#include "power_tables.h"
-#include "scale.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/extended.h"
+#include "evaluation/power_tables.h"
+#include "evaluation/scale.h"
 
 namespace kvur {
 namespace {

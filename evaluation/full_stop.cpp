@@ -1,4 +1,4 @@
-#include "full_stop.h"
+#include "evaluation/full_stop.h"
 
 namespace kvur {
 

@@ -1,13 +1,13 @@
-#include "parse_number.h"
+#include "evaluation/parse_number.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "decimal_separator.h"
-#include "failures.h"
-#include "power_tables.h"
-#include "scale.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/failures.h"
+#include "evaluation/power_tables.h"
+#include "evaluation/scale.h"
 
 namespace kvur {
 namespace {

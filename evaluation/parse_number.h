@@ -12,7 +12,7 @@
 // zero. Costs linear time in the length of the text.
 #include <string_view>
 
-#include "extended.h"
+#include "evaluation/extended.h"
 
 namespace kvur {
 

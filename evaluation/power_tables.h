@@ -5,7 +5,7 @@
 // every entry again with exact integer arithmetic.
 #include <array>
 
-#include "extended.h"
+#include "evaluation/extended.h"
 
 namespace kvur {
 

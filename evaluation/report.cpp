@@ -1,8 +1,8 @@
-#include "report.h"
+#include "evaluation/report.h"
 
 #include <cmath>
 
-#include "format_number.h"
+#include "evaluation/format_number.h"
 
 namespace kvur {
 

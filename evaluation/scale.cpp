@@ -1,6 +1,6 @@
-#include "scale.h"
+#include "evaluation/scale.h"
 
-#include "power_tables.h"
+#include "evaluation/power_tables.h"
 
 namespace kvur {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "extended.h"
+#include "evaluation/extended.h"
 
 namespace kvur {
 

@@ -1,4 +1,4 @@
-#include "properties.h"
+#include "fuzz/properties.h"
 
 #include <bit>
 #include <cmath>
@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch.h"
-#include "decimal_separator.h"
-#include "failures.h"
-#include "format_number.h"
-#include "parse_number.h"
+#include "cli/batch.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/failures.h"
+#include "evaluation/format_number.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur::fuzz {
 namespace {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "properties.h"
+#include "fuzz/properties.h"
 
 int main(int argc, char** argv) {
     int inputs = 0;

@@ -1,7 +1,7 @@
-#include "Unit1.h"
+#include "window/Unit1.h"
 
-#include "discriminant.h"
-#include "report.h"
+#include "evaluation/discriminant.h"
+#include "evaluation/report.h"
 
 TForm1* Form1 = nullptr;
 

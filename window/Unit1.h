@@ -5,10 +5,10 @@
 // The window's controls and their layout are stored in Unit1.form.json;
 // reading it binds each control to the field of its name below, and the
 // buttons' OnClick to the handlers of the names it gives.
-#include "forms/button.h"
-#include "forms/edit.h"
-#include "forms/form.h"
-#include "forms/label.h"
+#include "window/forms/button.h"
+#include "window/forms/edit.h"
+#include "window/forms/form.h"
+#include "window/forms/label.h"
 
 class TForm1 : public kvur::forms::TForm {
     Q_OBJECT

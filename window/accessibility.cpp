@@ -1,7 +1,7 @@
-#include "accessibility.h"
+#include "window/accessibility.h"
 
-#include "Unit1.h"
-#include "forms/accessible_label.h"
+#include "window/Unit1.h"
+#include "window/forms/accessible_label.h"
 
 namespace kvur {
 

@@ -1,9 +1,9 @@
 // kvur: the discriminant of a quadratic equation, in a window.
-#include "Unit1.h"
-#include "accessibility.h"
-#include "decimal_separator.h"
-#include "forms/accessible_label.h"
-#include "forms/program.h"
+#include "window/Unit1.h"
+#include "window/accessibility.h"
+#include "evaluation/decimal_separator.h"
+#include "window/forms/accessible_label.h"
+#include "window/forms/program.h"
 
 int main(int argc, char** argv) {
     kvur::LoadDecimalSeparator();

@@ -2,8 +2,8 @@
 // in Label3, drawn and painted, and the error box of a text of that size,
 // from the press of the button until the box is up and closed again. Runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
-#include "Unit1.h"
-#include "forms/application.h"
+#include "window/Unit1.h"
+#include "window/forms/application.h"
 
 #include <QApplication>
 #include <QMessageBox>

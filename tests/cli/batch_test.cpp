@@ -1,10 +1,10 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "decimal_separator.h"
+#include "evaluation/decimal_separator.h"
 
 namespace kvur::cli {
 namespace {

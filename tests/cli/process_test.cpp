@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "process.h"
+#include "tests/cli/process.h"
 
 namespace kvur::cli::test {
 namespace {

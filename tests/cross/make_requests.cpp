@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "random.h"
-#include "random_texts.h"
+#include "tests/support/random.h"
+#include "tests/support/random_texts.h"
 
 namespace {
 

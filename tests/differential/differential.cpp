@@ -21,16 +21,16 @@
 #include <string>
 #include <vector>
 
-#include "decimal_separator.h"
-#include "discriminant.h"
-#include "extended.h"
-#include "extended_operands.h"
-#include "extended_testing.h"
-#include "failures.h"
-#include "format_number.h"
-#include "hardware_reference.h"
-#include "parse_number.h"
-#include "random_texts.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/discriminant.h"
+#include "evaluation/extended.h"
+#include "tests/support/extended_operands.h"
+#include "tests/support/extended_testing.h"
+#include "evaluation/failures.h"
+#include "evaluation/format_number.h"
+#include "tests/support/hardware_reference.h"
+#include "evaluation/parse_number.h"
+#include "tests/support/random_texts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "discriminant.h"
+#include "evaluation/discriminant.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#include "failures.h"
+#include "evaluation/failures.h"
 
 namespace kvur {
 namespace {

@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "evaluation/extended.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <bit>
 #include <cfloat>
 
-#include "extended_operands.h"
-#include "extended_testing.h"
+#include "tests/support/extended_operands.h"
+#include "tests/support/extended_testing.h"
 
 namespace kvur {
 namespace {

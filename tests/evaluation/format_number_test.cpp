@@ -1,4 +1,4 @@
-#include "format_number.h"
+#include "evaluation/format_number.h"
 
 #include <gtest/gtest.h>
 

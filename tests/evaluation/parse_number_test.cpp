@@ -1,4 +1,4 @@
-#include "parse_number.h"
+#include "evaluation/parse_number.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "extended_testing.h"
-#include "failures.h"
-#include "hardware_reference.h"
+#include "tests/support/extended_testing.h"
+#include "evaluation/failures.h"
+#include "tests/support/hardware_reference.h"
 
 namespace kvur {
 namespace {

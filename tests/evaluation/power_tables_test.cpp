@@ -1,4 +1,4 @@
-#include "power_tables.h"
+#include "evaluation/power_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "extended_testing.h"
+#include "tests/support/extended_testing.h"
 
 namespace kvur {
 namespace {

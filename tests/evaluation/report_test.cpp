@@ -1,4 +1,4 @@
-#include "report.h"
+#include "evaluation/report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "decimal_separator.h"
-#include "discriminant.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/discriminant.h"
 
 namespace kvur {
 namespace {

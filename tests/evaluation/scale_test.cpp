@@ -1,4 +1,4 @@
-#include "scale.h"
+#include "evaluation/scale.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <random>
 
-#include "extended_testing.h"
-#include "power_tables.h"
+#include "tests/support/extended_testing.h"
+#include "evaluation/power_tables.h"
 
 namespace kvur {
 namespace {

@@ -1,4 +1,4 @@
-#include "exact_decimal.h"
+#include "tests/support/exact_decimal.h"
 
 #include <algorithm>
 #include <vector>

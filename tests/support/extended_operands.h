@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "extended.h"
-#include "random.h"
+#include "evaluation/extended.h"
+#include "tests/support/random.h"
 
 namespace kvur::testsupport {
 

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <string>
 
-#include "extended.h"
-#include "power_tables.h"
+#include "evaluation/extended.h"
+#include "evaluation/power_tables.h"
 
 namespace kvur::testsupport {
 

@@ -1,4 +1,4 @@
-#include "hardware_reference.h"
+#include "tests/support/hardware_reference.h"
 
 #include <algorithm>
 #include <cmath>

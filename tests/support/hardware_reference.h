@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "extended_testing.h"
+#include "tests/support/extended_testing.h"
 
 #ifdef KVUR_X87_LONG_DOUBLE
 namespace kvur::testsupport {

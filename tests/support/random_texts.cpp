@@ -1,11 +1,11 @@
-#include "random_texts.h"
+#include "tests/support/random_texts.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
-#include "exact_decimal.h"
+#include "tests/support/exact_decimal.h"
 
 namespace kvur::testsupport {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "random.h"
+#include "tests/support/random.h"
 
 namespace kvur::testsupport {
 

@@ -3,12 +3,12 @@
 // every way a description can fail start-up, up to the "Application Error"
 // box and the exit code. Also the decimal separator read again when the
 // system's locale changes.
-#include "decimal_separator.h"
-#include "forms/application_error.h"
-#include "forms/form_errors.h"
-#include "forms/form_reader.h"
-#include "forms/program.h"
-#include "window_test.h"
+#include "evaluation/decimal_separator.h"
+#include "window/forms/application_error.h"
+#include "window/forms/form_errors.h"
+#include "window/forms/form_reader.h"
+#include "window/forms/program.h"
+#include "tests/window/window_test.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>

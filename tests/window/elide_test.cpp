@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "forms/elide.h"
-#include "forms/utf8.h"
+#include "window/forms/elide.h"
+#include "window/forms/utf8.h"
 
 class ElideTest : public QObject {
     Q_OBJECT

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "forms/error_box.h"
-#include "modal_box.h"
+#include "window/forms/error_box.h"
+#include "tests/window/modal_box.h"
 
 namespace {
 

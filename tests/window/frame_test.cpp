@@ -1,7 +1,7 @@
 // Form1 where the window manager draws a frame around it (openbox, and the
 // frame that Qt's offscreen platform pretends): the stored outer size holds
 // frame and client area together, at the stored place.
-#include "window_test.h"
+#include "tests/window/window_test.h"
 
 #include <QScrollBar>
 #include <QWindow>

@@ -1,6 +1,6 @@
 // Form1 as it opens: every control's place, size, font and text, the
 // window's place and caption, the colours on the screen, the stacking.
-#include "window_test.h"
+#include "tests/window/window_test.h"
 
 #include <QFontInfo>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 // kvur as a process: its exit code after its window is closed, and when no
 // display can be opened.
-#include "forms/program.h"
-#include "window_test.h"
+#include "window/forms/program.h"
+#include "tests/window/window_test.h"
 
 #include <QProcess>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // Form1's scroll bars: none while the controls fit, one for each direction
 // in which they do not, gone again when they fit once more.
-#include "window_test.h"
+#include "tests/window/window_test.h"
 
 #include <QScrollBar>
 

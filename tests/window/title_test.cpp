@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "forms/application_title.h"
+#include "window/forms/application_title.h"
 
 class TitleTest : public QObject {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "window_test.h"
+#include "tests/window/window_test.h"
 
 #include <QScreen>
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the window's Qt Test programs share: a main that runs the tests under
 // the program's own application object, and Form1 as the program shows it.
-#include "Unit1.h"
-#include "forms/application.h"
+#include "window/Unit1.h"
+#include "window/forms/application.h"
 
 #include <QColor>
 #include <QImage>

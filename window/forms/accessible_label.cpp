@@ -1,6 +1,6 @@
-#include "accessible_label.h"
+#include "window/forms/accessible_label.h"
 
-#include "label.h"
+#include "window/forms/label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
-#include "application.h"
+#include "window/forms/application.h"
 
-#include "application_title.h"
-#include "decimal_separator.h"
+#include "window/forms/application_title.h"
+#include "evaluation/decimal_separator.h"
 
 #include <QEvent>
 #include <QIcon>

@@ -13,7 +13,7 @@
 // fixes when the process starts: the decimal separator is read once before
 // the application object exists, and again whenever Qt reports that the
 // system's locale has changed (QEvent::LocaleChange).
-#include "form.h"
+#include "window/forms/form.h"
 
 #include <QApplication>
 

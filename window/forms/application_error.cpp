@@ -1,6 +1,6 @@
-#include "application_error.h"
+#include "window/forms/application_error.h"
 
-#include "form_errors.h"
+#include "window/forms/form_errors.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "window/forms/application_title.h"
 
 #include <unistd.h>
 #include <wctype.h>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "utf8.h"
+#include "window/forms/utf8.h"
 
 namespace kvur::forms {
 namespace {

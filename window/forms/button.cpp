@@ -1,4 +1,4 @@
-#include "button.h"
+#include "window/forms/button.h"
 
 #include <QKeyEvent>
 

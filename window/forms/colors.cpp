@@ -1,4 +1,4 @@
-#include "colors.h"
+#include "window/forms/colors.h"
 
 namespace kvur::forms {
 

@@ -1,6 +1,6 @@
-#include "edit.h"
+#include "window/forms/edit.h"
 
-#include "text_metrics.h"
+#include "window/forms/text_metrics.h"
 
 #include <QEvent>
 

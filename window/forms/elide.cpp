@@ -1,6 +1,6 @@
-#include "elide.h"
+#include "window/forms/elide.h"
 
-#include "utf8.h"
+#include "window/forms/utf8.h"
 
 namespace kvur::forms {
 

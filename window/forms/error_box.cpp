@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "window/forms/error_box.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "elide.h"
+#include "window/forms/elide.h"
 
 namespace kvur::forms {
 namespace {

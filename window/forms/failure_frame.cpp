@@ -1,8 +1,8 @@
-#include "failure_frame.h"
+#include "window/forms/failure_frame.h"
 
-#include "application.h"
-#include "error_box.h"
-#include "full_stop.h"
+#include "window/forms/application.h"
+#include "window/forms/error_box.h"
+#include "evaluation/full_stop.h"
 
 #include <QApplication>
 #include <QPointer>

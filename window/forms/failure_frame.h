@@ -10,7 +10,7 @@
 // dispatch (QApplication::notify): Qt's widget code is built without
 // exception support, so a failure unwinding through it would skip its
 // clean-up.
-#include "failures.h"
+#include "evaluation/failures.h"
 
 #include <functional>
 

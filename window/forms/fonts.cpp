@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "window/forms/fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -6,7 +6,7 @@
 // list). It is loaded the first time a description asks for it, so a form
 // without Tahoma pays nothing for it; where the file is missing, fontconfig
 // picks the nearest font it has.
-#include "form_description.h"
+#include "window/forms/form_description.h"
 
 #include <QFont>
 

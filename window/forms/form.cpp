@@ -1,7 +1,7 @@
-#include "form.h"
+#include "window/forms/form.h"
 
-#include "form_description.h"
-#include "form_reader.h"
+#include "window/forms/form_description.h"
+#include "window/forms/form_reader.h"
 
 #include <QEvent>
 #include <QPaintEvent>

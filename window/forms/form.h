@@ -13,7 +13,7 @@
 // The description's outer size counts the window manager's frame: once
 // the frame is known, the client area shrinks so that frame and client
 // together keep that size. Without a frame the client area has it.
-#include "scaling.h"
+#include "window/forms/scaling.h"
 
 #include <QColor>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
-#include "form_description.h"
+#include "window/forms/form_description.h"
 
-#include "form_errors.h"
+#include "window/forms/form_errors.h"
 
 #include <QFile>
 #include <QJsonArray>

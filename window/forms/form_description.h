@@ -9,7 +9,7 @@
 // Property names are those of the form designer; a property that is not
 // stored keeps its default. Reading checks every name and value, so a typo
 // in the description fails start-up instead of drawing something else.
-#include "scaling.h"
+#include "window/forms/scaling.h"
 
 #include <QString>
 #include <QStringList>

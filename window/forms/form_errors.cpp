@@ -1,4 +1,4 @@
-#include "form_errors.h"
+#include "window/forms/form_errors.h"
 
 namespace kvur::forms {
 

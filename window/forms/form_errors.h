@@ -4,7 +4,7 @@
 // record the code address that raised them, which the start-up report names.
 //   a form class without a description  → EResNotFound "Resource TForm2 not found"
 //   a description that cannot be read    → EReadError "Error reading Form1.Left: Invalid property value"
-#include "failures.h"
+#include "evaluation/failures.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "form_reader.h"
+#include "window/forms/form_reader.h"
 
-#include "button.h"
-#include "colors.h"
-#include "edit.h"
-#include "failure_frame.h"
-#include "fonts.h"
-#include "form.h"
-#include "form_errors.h"
-#include "label.h"
-#include "text_metrics.h"
+#include "window/forms/button.h"
+#include "window/forms/colors.h"
+#include "window/forms/edit.h"
+#include "window/forms/failure_frame.h"
+#include "window/forms/fonts.h"
+#include "window/forms/form.h"
+#include "window/forms/form_errors.h"
+#include "window/forms/label.h"
+#include "window/forms/text_metrics.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>

@@ -16,7 +16,7 @@
 //
 // EReadError for a class other than TLabel, TEdit and TButton, an unknown
 // colour, a field of another class or a handler that the form lacks.
-#include "form_description.h"
+#include "window/forms/form_description.h"
 
 namespace kvur::forms {
 

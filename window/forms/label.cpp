@@ -1,7 +1,7 @@
-#include "label.h"
+#include "window/forms/label.h"
 
-#include "accessible_label.h"
-#include "elide.h"
+#include "window/forms/accessible_label.h"
+#include "window/forms/elide.h"
 
 #include <QEvent>
 #include <QPainter>

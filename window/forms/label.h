@@ -13,7 +13,7 @@
 // whole, a report of megabytes would be wider than a widget can be (Qt's
 // limit is 16777215 pixels, so its end could never be scrolled to) and
 // would take seconds to measure and to paint.
-#include "text_metrics.h"
+#include "window/forms/text_metrics.h"
 
 #include <QColor>
 #include <QString>

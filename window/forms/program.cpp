@@ -1,6 +1,6 @@
-#include "program.h"
+#include "window/forms/program.h"
 
-#include "application_error.h"
+#include "window/forms/application_error.h"
 
 #include <cerrno>
 #include <cstdio>

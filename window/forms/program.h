@@ -12,7 +12,7 @@
 //
 // Qt's own arguments (-platform offscreen, -display :1, …) work as with any
 // Qt program; the program has none of its own.
-#include "application.h"
+#include "window/forms/application.h"
 
 #include <functional>
 

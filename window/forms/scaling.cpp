@@ -1,4 +1,4 @@
-#include "scaling.h"
+#include "window/forms/scaling.h"
 
 #include <cstdint>
 

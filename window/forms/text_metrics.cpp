@@ -1,6 +1,6 @@
-#include "text_metrics.h"
+#include "window/forms/text_metrics.h"
 
-#include "scaling.h"
+#include "window/forms/scaling.h"
 
 #include <QFontMetrics>
 #include <QRawFont>

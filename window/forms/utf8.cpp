@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "window/forms/utf8.h"
 
 namespace kvur::forms {
 

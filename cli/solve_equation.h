@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "discriminant.h"
+#include "evaluation/discriminant.h"
 
 namespace kvur::cli {
 
-struct Evaluation {
+struct Solution {
     Coefficients coefficients;
     double discriminant = 0;
     std::string report;
@@ -18,6 +18,6 @@ struct Evaluation {
 };
 
 // Uses the current DecimalSeparator(); throws the failures of the evaluation.
-Evaluation Evaluate(std::string_view a, std::string_view b, std::string_view c);
+Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c);
 
 }  // namespace kvur::cli

@@ -1,10 +1,10 @@
-#include "evaluation.h"
+#include "cli/solve_equation.h"
 
-#include "report.h"
+#include "evaluation/report.h"
 
 namespace kvur::cli {
 
-Evaluation Evaluate(std::string_view a, std::string_view b, std::string_view c) {
+Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c) {
     Coefficients coefficients = ReadCoefficients(a, b, c);
     double d = ComputeDiscriminant(coefficients);
     return {coefficients, d, DiscriminantReport(a, b, c, d), RootVerdict(d)};
