@@ -20,6 +20,7 @@
 
 namespace {
 
+using kvur::testsupport::PrintedText;
 using kvur::testsupport::Random;
 using kvur::testsupport::RandomDoubleBits;
 using kvur::testsupport::RandomNumberText;
@@ -144,17 +145,10 @@ double RandomMagnitude(Random& random, int lowExponent, int highExponent) {
     return std::ldexp(fraction, random.Between(lowExponent, highExponent));
 }
 
+// Enough digits, mostly, to read back the same double.
 std::string Printed(Random& random, double value, char separator) {
     static constexpr int kPrecisions[] = {15, 16, 17, 17, 17, 20};
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*g", random.Pick(kPrecisions), value);
-    std::string printed = text;
-    for (char& c : printed) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return printed;
+    return PrintedText(value, random.Pick(kPrecisions), separator);
 }
 
 double Nudged(Random& random, double value) {
