@@ -204,5 +204,9 @@ int main(int argc, char** argv) {
     for (unsigned long long i = 0; i < count; ++i) {
         std::cout << RandomRequest(random) << '\n';
     }
-    return std::cout.flush() ? 0 : 1;
+    if (!std::cout.flush()) {
+        std::cerr << "kvur-make-requests: cannot write the requests\n";
+        return 1;
+    }
+    return 0;
 }
