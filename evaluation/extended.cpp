@@ -397,8 +397,6 @@ uint64_t UInt64FromIntegralExtended(Extended x) {
 
 Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
 
-Extended Abs(Extended x) { return {static_cast<uint16_t>(x.signExponent & kExponentMask), x.significand}; }
-
 bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
 
 bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.significand == 0; }

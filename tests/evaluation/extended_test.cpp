@@ -185,7 +185,6 @@ TEST(ExtendedCorners, Integers) {
 TEST(ExtendedCorners, SignAndClass) {
     const Extended minusTwo{0xc000, kTop};
     EXPECT_EQ(Negate(minusTwo), (Extended{0x4000, kTop}));
-    EXPECT_EQ(Abs(minusTwo), (Extended{0x4000, kTop}));
     EXPECT_TRUE(IsNegative(minusTwo));
     EXPECT_TRUE(IsNegative(Extended{0x8000, 0}));
     EXPECT_TRUE(IsZero(Extended{0x8000, 0}));
