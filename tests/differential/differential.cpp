@@ -121,26 +121,28 @@ Check DiscriminantCheck(uint64_t seed) {
 std::string SoftwareEvaluation(const std::string (&texts)[3], char separator) {
     SetDecimalSeparator(separator);
     try {
-        const Coefficients k = ReadCoefficients(texts[0], texts[1], texts[2]);
-        const double d = ComputeDiscriminant(k);
-        return Hex(k.a) + " " + Hex(k.b) + " " + Hex(k.c) + " " + Hex(d) + " " + FormatNumber(d, separator);
+        const Coefficients coefficients = ReadCoefficients(texts[0], texts[1], texts[2]);
+        const double d = ComputeDiscriminant(coefficients);
+        return Hex(coefficients.a) + " " + Hex(coefficients.b) + " " + Hex(coefficients.c) + " " + Hex(d) + " " +
+               FormatNumber(d, separator);
     } catch (const Exception& failure) {
         return std::string(failure.ClassName()) + ": " + std::string(failure.Message());
     }
 }
 
 std::string HardwareEvaluation(const std::string (&texts)[3], char separator) {
-    double k[3];
+    double coefficients[3];
     for (int i = 0; i < 3; ++i) {
         const std::optional<long double> value = HardwareParse(texts[i], separator);
         if (!value) return "EConvertError: " + std::string(InvalidNumberText(texts[i]).Message());
         const std::optional<double> rounded = HardwareDouble(*value);
         if (!rounded) return "EOverflow: " + std::string(EOverflow().Message());
-        k[i] = *rounded;
+        coefficients[i] = *rounded;
     }
-    const std::optional<double> d = HardwareDiscriminant(k[0], k[1], k[2]);
+    const std::optional<double> d = HardwareDiscriminant(coefficients[0], coefficients[1], coefficients[2]);
     if (!d) return "EOverflow: " + std::string(EOverflow().Message());
-    return Hex(k[0]) + " " + Hex(k[1]) + " " + Hex(k[2]) + " " + Hex(*d) + " " + HardwareFormat(*d, separator);
+    return Hex(coefficients[0]) + " " + Hex(coefficients[1]) + " " + Hex(coefficients[2]) + " " + Hex(*d) + " " +
+           HardwareFormat(*d, separator);
 }
 
 Check EvaluationCheck(uint64_t seed) {
