@@ -258,6 +258,7 @@ Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, Binar
 // multiples of the smallest subnormal), so additions never underflow.
 TEST(ExtendedHardware, Add) {
     const Tally t = CompareBinary("Add", Add, AddOperands, HardwareAdd);
+    EXPECT_EQ(t.underflow, 0);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
@@ -265,6 +266,7 @@ TEST(ExtendedHardware, Add) {
 
 TEST(ExtendedHardware, Subtract) {
     const Tally t = CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract);
+    EXPECT_EQ(t.underflow, 0);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
@@ -289,6 +291,7 @@ TEST(ExtendedHardware, Divide) {
 
 TEST(ExtendedHardware, RoundToInteger) {
     const Tally t = CompareOnOperands("RoundToInteger", RoundingOperand, testsupport::CompareRoundToInteger);
+    EXPECT_EQ(t.underflow, 0);  // a whole number is never tiny, and a subnormal becomes 0 without it
     EXPECT_GT(t.exact, 10000);
 }
 
