@@ -256,36 +256,35 @@ Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, Binar
 
 // A sum of extended values below the normal range is exact (all are
 // multiples of the smallest subnormal), so additions never underflow.
-TEST(ExtendedHardware, Add) {
-    const Tally t = CompareBinary("Add", Add, AddOperands, HardwareAdd);
+void ExpectSumsOverTheRange(const Tally& t) {
     EXPECT_EQ(t.underflow, 0);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
 }
 
+TEST(ExtendedHardware, Add) { ExpectSumsOverTheRange(CompareBinary("Add", Add, AddOperands, HardwareAdd)); }
+
 TEST(ExtendedHardware, Subtract) {
-    const Tally t = CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract);
-    EXPECT_EQ(t.underflow, 0);
-    EXPECT_GT(t.subnormal, 1000);
-    EXPECT_GT(t.overflow, 1000);
+    ExpectSumsOverTheRange(CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract));
+}
+
+// Products, quotients and narrowed values: many subnormal, tiny, overflowing
+// and exact ones.
+void ExpectRoundingOverTheRange(const Tally& t) {
+    EXPECT_GT(t.subnormal, 10000);
+    EXPECT_GT(t.underflow, 10000);
+    EXPECT_GT(t.overflow, 5000);
     EXPECT_GT(t.exact, 10000);
 }
 
 TEST(ExtendedHardware, Multiply) {
-    const Tally t = CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply);
-    EXPECT_GT(t.subnormal, 10000);
-    EXPECT_GT(t.underflow, 10000);
-    EXPECT_GT(t.overflow, 5000);
-    EXPECT_GT(t.exact, 10000);
+    ExpectRoundingOverTheRange(CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply));
 }
 
 TEST(ExtendedHardware, Divide) {
     const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>, HardwareDivide);
-    EXPECT_GT(t.subnormal, 10000);
-    EXPECT_GT(t.underflow, 10000);
-    EXPECT_GT(t.overflow, 5000);
-    EXPECT_GT(t.exact, 10000);
+    ExpectRoundingOverTheRange(t);
     EXPECT_GT(t.invalid, 100);
 }
 
@@ -296,11 +295,8 @@ TEST(ExtendedHardware, RoundToInteger) {
 }
 
 TEST(ExtendedHardware, DoubleFromExtended) {
-    const Tally t = CompareOnOperands("DoubleFromExtended", NarrowingOperand, testsupport::CompareDoubleFromExtended);
-    EXPECT_GT(t.subnormal, 10000);
-    EXPECT_GT(t.underflow, 10000);
-    EXPECT_GT(t.overflow, 5000);
-    EXPECT_GT(t.exact, 10000);
+    ExpectRoundingOverTheRange(
+        CompareOnOperands("DoubleFromExtended", NarrowingOperand, testsupport::CompareDoubleFromExtended));
 }
 
 TEST(ExtendedHardware, ExtendedFromDouble) {
