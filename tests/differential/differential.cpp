@@ -66,12 +66,7 @@ Check OperandCheck(const char* name, uint64_t seed, Operand (*operand)(OperandSo
 
 Comparison CompareExtendedFromBits(uint64_t bits) { return CompareExtendedFromDouble(std::bit_cast<double>(bits)); }
 
-Check ScaleCheck(uint64_t seed) {
-    return {"scale", 20000, [source = OperandSource(seed)]() mutable {
-                const auto [x, n] = ScalingOperands(source);
-                return CompareScale(x, n).mismatch;
-            }};
-}
+Comparison CompareScaling(Scaling scaling) { return CompareScale(scaling.x, scaling.n); }
 
 char RandomSeparator(Random& random) { return random.Percent(50) ? '.' : ','; }
 
@@ -114,7 +109,7 @@ Check DiscriminantCheck(uint64_t seed) {
                 } catch (const EOverflow&) {
                 }
                 return Mismatch(Hex(a) + ", " + Hex(b) + ", " + Hex(c), DiscriminantOutcome(software),
-                               DiscriminantOutcome(HardwareDiscriminant(a, b, c)));
+                                DiscriminantOutcome(HardwareDiscriminant(a, b, c)));
             }};
 }
 
@@ -151,8 +146,8 @@ Check EvaluationCheck(uint64_t seed) {
                 std::string texts[3];
                 for (std::string& text : texts) text = RandomValueText(random, separator);
                 return Mismatch(Shown(texts[0]) + ", " + Shown(texts[1]) + ", " + Shown(texts[2]) + " with " +
-                                   separator,
-                               SoftwareEvaluation(texts, separator), HardwareEvaluation(texts, separator));
+                                    separator,
+                                SoftwareEvaluation(texts, separator), HardwareEvaluation(texts, separator));
             }};
 }
 
@@ -200,7 +195,7 @@ int main(int argc, char** argv) {
     checks.push_back(FormatCheck(seed + 9));
     checks.push_back(DiscriminantCheck(seed + 10));
     checks.push_back(EvaluationCheck(seed + 11));
-    checks.push_back(ScaleCheck(seed + 12));
+    checks.push_back(OperandCheck("scale", seed + 12, ScalingOperands, CompareScaling));
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
