@@ -1,5 +1,6 @@
 // Form1's scroll bars: none while the controls fit, one for each direction
-// in which they do not, gone again when they fit once more.
+// in which they do not, gone again when they fit once more; and the scroll
+// that brings a control into view when it takes the focus.
 #include "tests/window/window_test.h"
 
 #include <QScrollBar>
@@ -78,8 +79,7 @@ void ScrollingTest::focusScrollsControlIntoView() {
     QTRY_VERIFY(HorizontalBarShown() && VerticalBarShown());
     QTest::keyClick(Form1->Edit3, Qt::Key_Tab);  // to Button1, at 184..361 × 79..120
     QCOMPARE(QApplication::focusWidget(), Form1->Button1);
-    const QRect shown(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)), Form1->Button1->size());
-    QVERIFY2(Form1->viewport()->rect().contains(shown), qPrintable(QString::number(shown.x())));
+    QVERIFY2(WhollyShown(Form1->Button1), qPrintable(QString::number(ShownPart(Form1->Button1).width())));
 }
 
 void ScrollingTest::focusFromCodeScrollsControlIntoView() {
