@@ -109,8 +109,8 @@ void SnprintfFormat(benchmark::State& state) {
 void Evaluation(benchmark::State& state) {
     for (auto _ : state) {
         for (const Triple& t : kTriples) {
-            kvur::Coefficients k = kvur::ReadCoefficients(t.a, t.b, t.c);
-            benchmark::DoNotOptimize(kvur::DiscriminantReport(t.a, t.b, t.c, kvur::ComputeDiscriminant(k)));
+            const kvur::Coefficients coefficients = kvur::ReadCoefficients(t.a, t.b, t.c);
+            benchmark::DoNotOptimize(kvur::DiscriminantReport(t.a, t.b, t.c, kvur::ComputeDiscriminant(coefficients)));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kTriples.size()));

@@ -19,20 +19,20 @@ double RoundToDouble(Extended x) {
 }  // namespace
 
 Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c) {
-    Coefficients k;
-    k.a = RoundToDouble(ParseNumber(a));
-    k.b = RoundToDouble(ParseNumber(b));
-    k.c = RoundToDouble(ParseNumber(c));
-    return k;
+    Coefficients coefficients;
+    coefficients.a = RoundToDouble(ParseNumber(a));
+    coefficients.b = RoundToDouble(ParseNumber(b));
+    coefficients.c = RoundToDouble(ParseNumber(c));
+    return coefficients;
 }
 
-double ComputeDiscriminant(const Coefficients& k) {
+double ComputeDiscriminant(const Coefficients& coefficients) {
     // Products of two doubles always lie within the extended range, so no
     // step before the last rounding can overflow.
     FloatFlags flags;
-    const Extended a = ExtendedFromDouble(k.a);
-    const Extended b = ExtendedFromDouble(k.b);
-    const Extended c = ExtendedFromDouble(k.c);
+    const Extended a = ExtendedFromDouble(coefficients.a);
+    const Extended b = ExtendedFromDouble(coefficients.b);
+    const Extended c = ExtendedFromDouble(coefficients.c);
     const Extended t1 = Multiply(b, b, flags);
     const Extended t2 = Multiply(Multiply(ExtendedFromUInt64(4), a, flags), c, flags);
     return RoundToDouble(Subtract(t1, t2, flags));

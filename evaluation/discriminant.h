@@ -18,6 +18,6 @@ Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::strin
 // to a double; EOverflow when that double would be infinite.
 //   (1, 5, 6) → 1      (1e200, 2e200, 1e200) → 0      (1, 1e200, 1) → EOverflow
 //   (1e-200, 0, 1e-200) → -0
-double ComputeDiscriminant(const Coefficients& k);
+double ComputeDiscriminant(const Coefficients& coefficients);
 
 }  // namespace kvur

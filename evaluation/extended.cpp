@@ -206,7 +206,7 @@ bool IsSpecial(Unpacked u) {
 // are settled here, `numbers` gets the unpacked zeros, infinities and finite
 // values.
 template <class Numbers>
-Extended OnNumbers(Extended a, Extended b, FloatFlags& flags, Numbers numbers) {
+Extended PropagateNaNOr(Extended a, Extended b, FloatFlags& flags, Numbers numbers) {
     const Unpacked ua = Unpack(a);
     const Unpacked ub = Unpack(b);
     if (IsSpecial(ua) || IsSpecial(ub)) return PropagateNaN(a, ua, b, ub, flags);
@@ -274,7 +274,7 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
 // Public operations
 
 Extended Add(Extended a, Extended b, FloatFlags& flags) {
-    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
         const bool subtract = ua.negative != ub.negative;
         if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
             if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && subtract) {
@@ -294,11 +294,11 @@ Extended Add(Extended a, Extended b, FloatFlags& flags) {
 
 Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
     // A NaN keeps its sign: only numbers are negated.
-    return OnNumbers(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
+    return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
 }
 
 Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
-    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
         const bool negative = ua.negative != ub.negative;
         if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
             if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
@@ -313,7 +313,7 @@ Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
 }
 
 Extended Divide(Extended a, Extended b, FloatFlags& flags) {
-    return OnNumbers(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
         const bool negative = ua.negative != ub.negative;
         if (ua.kind == Kind::Infinity) {
             return ub.kind == Kind::Infinity ? InvalidOperation(flags) : Infinity(negative);
@@ -396,8 +396,6 @@ uint64_t UInt64FromIntegralExtended(Extended x) {
 }
 
 Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
-
-Extended Abs(Extended x) { return {static_cast<uint16_t>(x.signExponent & kExponentMask), x.significand}; }
 
 bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
 

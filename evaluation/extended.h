@@ -56,7 +56,6 @@ Extended ExtendedFromUInt64(uint64_t n);
 uint64_t UInt64FromIntegralExtended(Extended x);
 
 Extended Negate(Extended x);
-Extended Abs(Extended x);
 bool IsNegative(Extended x);  // the sign bit, so true for -0
 bool IsZero(Extended x);
 bool IsFinite(Extended x);

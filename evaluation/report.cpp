@@ -9,10 +9,12 @@ namespace kvur {
 std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
                                double d) {
     const std::string value = FormatNumber(d);
+    const std::string_view pieces[] = {"D=", b, "*", b, "-4*", a, "*", c, "=", value};
+    std::size_t length = 0;
+    for (std::string_view piece : pieces) length += piece.size();
     std::string report;
-    report.reserve(2 * b.size() + a.size() + c.size() + value.size() + 7);
-    report.append("D=").append(b).append("*").append(b).append("-4*").append(a);
-    report.append("*").append(c).append("=").append(value);
+    report.reserve(length);
+    for (std::string_view piece : pieces) report.append(piece);
     return report;
 }
 

@@ -20,22 +20,10 @@ Extended ApplyPowerOfTen(Extended x, int m, Step step, FloatFlags& flags) {
     return x;
 }
 
-// Beyond the tables, which the number reader and writer never ask for:
-// 10^4608 factors follow the table steps until x settles at infinity (at
-// most three are needed, since even the smallest subnormal, 2^−16445, is
-// lifted past 2^16384 by three of them) or stays zero.
-Extended ScaleBeyondTables(Extended x, int n, FloatFlags& flags) {
-    int extra = (n - kTableLimit) / 4608 + 1;
-    x = ApplyPowerOfTen(x, n - 4608 * extra, Multiply, flags);
-    for (; extra > 0 && IsFinite(x) && !IsZero(x); --extra) x = Multiply(x, T3[9], flags);
-    return x;
-}
-
 }  // namespace
 
 Extended ScaleByPowerOfTen(Extended x, int n, FloatFlags& flags) {
     if (n == 0) return x;
-    if (n >= kTableLimit) return ScaleBeyondTables(x, n, flags);
     if (n > 0) return ApplyPowerOfTen(x, n, Multiply, flags);
     // The tables end at 10^5119; a smaller factor gives +0, whatever x is.
     if (n <= -kTableLimit) return Extended{};

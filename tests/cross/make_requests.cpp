@@ -1,16 +1,18 @@
 // kvur-make-requests [COUNT [SEED]]: writes requests for kvur-cli --batch, one
-// JSON object a line, on stdout. First the worked examples of number reading,
-// the discriminant, the report and the number format; then COUNT generated
+// JSON object a line, on stdout. First the requests of kvur-cli's examples
+// (tests/cli/examples.jsonl, the worked examples of number reading, the
+// discriminant, the report and the number format); then COUNT generated
 // requests (100000 unless given) drawn from SEED (1 unless given): number
 // texts to parse, whole evaluations (near-cancelling, overflowing and
 // underflowing discriminants among them), double bit patterns to format,
 // and now and then a malformed line. The same arguments give the same file
 // on every machine, so that builds can be compared by their answers.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,7 @@
 
 namespace {
 
+using kvur::testsupport::PrintedText;
 using kvur::testsupport::Random;
 using kvur::testsupport::RandomDoubleBits;
 using kvur::testsupport::RandomNumberText;
@@ -65,10 +68,6 @@ std::string FormatRequest(uint64_t bits, Separator separator = std::nullopt) {
     return WithSeparator("\"format\":" + Json(hex), separator);
 }
 
-std::string FormatRequest(double value, Separator separator = std::nullopt) {
-    return FormatRequest(std::bit_cast<uint64_t>(value), separator);
-}
-
 constexpr std::string_view kMalformed[] = {
     "", "not json", "{}", "[]", "1", "\"1.5\"", "{\"a\":\"1\"}", "{\"a\":1,\"b\":\"2\",\"c\":\"3\"}",
     "{\"a\":\"1\",\"b\":\"2\",\"c\":\"3\",\"d\":\"4\"}", "{\"parse\":\"1\",\"separator\":\",,\"}",
@@ -78,56 +77,17 @@ constexpr std::string_view kMalformed[] = {
     "{\"parse\":\"1\",\"format\":\"3ff8000000000000\"}", "{\"parse\":\"1\"} {\"parse\":\"2\"}",
     "{\"parse\":\"\\u00e9\"}", "{\"parse\":\"1\\u0000\"}"};
 
-void WriteExamples(std::ostream& out) {
-    const std::string ones(4933, '9');
-    const std::string bigOne = "1" + std::string(4932, '0');
-    const std::string lateOne = std::string(5000, '0') + "1";
-    const std::string_view texts[] = {
-        " 2", "2 ", "\t2", "2\t", "1 2", "- 5", "1 e5", "1e 5", "+5", "--5", "+-5", "-0", "-.",
-        ".", "5.", ".5", "", "   ", "  x", "1,5", "1,000", "1.2.3", "1e", "1e+", "1e-", "e5",
-        ".e5", "1E+05", "1e5.5", "0e4999", "1e-4999", "1e-400", "1e0500", "1e5000", "1e308",
-        "1e309", "1.7976931348623158e308", "1.7976931348623159e308", "1.1e4932", "1.2e4932",
-        "1e4999", ones, bigOne, lateOne, "1.00000000000000011102230246251565", "+", "-", "x",
-        "abc", "1e999", "1e200", "2e200", "1e-200", "1e-160", "1e8", "3.3", "2.7225", "0.1"};
-    for (std::string_view text : texts) {
-        out << ParseRequest(text) << '\n' << EvaluationRequest(text, "5", "6") << '\n';
+// The requests of the examples file, one a line: {"request": …, "answer": …}.
+bool WriteExampleRequests(std::ostream& out) {
+    std::ifstream examples(KVUR_CLI_EXAMPLES);
+    if (!examples) {
+        std::cerr << "kvur-make-requests: cannot read " << KVUR_CLI_EXAMPLES << '\n';
+        return false;
     }
-    for (std::string_view text : {"1,5", "1.5", "1,000", "2,5", ",", "-,e5"}) {
-        out << ParseRequest(text, ',') << '\n';
+    for (std::string line; std::getline(examples, line);) {
+        out << nlohmann::ordered_json::parse(line).at("request").dump() << '\n';
     }
-    struct Triple {
-        std::string_view a, b, c;
-    };
-    static constexpr Triple kTriples[] = {
-        {"1", "5", "6"}, {"1", "1e200", "1"}, {"1e200", "2e200", "1e200"},
-        {"1", "1.3407807929942596e154", "0"}, {"1", "1.3407807929942597e154", "0"},
-        {"0", "1e-200", "0"}, {"1e-200", "0", "1e-200"}, {"0", "1e-160", "0"}, {"x", "1e999", "1"},
-        {"1e999", "x", "1"}, {"1", "2", "1"}, {"2", "1", "3"}, {"1", "-3", "2"}, {"-1", "0", "1"},
-        {"1", "+5.0", "6"}, {"1", "1e2", "1"}, {"1", " 2", "1"}, {"1", ".", "1"}, {"0", "3", "7"},
-        {"0", "0", "0"}, {"1", "3.3", "2.7225"}, {"3", "0.1", "0"}, {"1", "1e8", "1"},
-        {"", "1", "1"}, {"1", "", "1"}, {"1", "1", ""}, {"  x", "1", "1"}};
-    for (const Triple& t : kTriples) {
-        out << EvaluationRequest(t.a, t.b, t.c) << '\n';
-    }
-    out << EvaluationRequest("1", "2,5", "1", ',') << '\n';
-    static constexpr double kValues[] = {
-        0.0, -0.0, 1, -23, 0.5, -0.5, 12.25, 3.52, 0.1, 1.0 / 3, 2.0 / 3, 1234567.891, 0.0001,
-        0.00025, 0.00001, 0.00009999, -1.5e-7, 1e14, 999999999999999, 999999999999999.5, 1e15,
-        9999999999999996, 123456789012345678.0, 1e300, 1.7976931348623157e308, 1e-320, 5e-324,
-        0.01, 9996, 2.25, -1.74079500814273e-15};
-    for (double value : kValues) {
-        out << FormatRequest(value) << '\n';
-    }
-    for (double value : {12.25, -1.5e-7, 0.5}) {
-        out << FormatRequest(value, ',') << '\n';
-    }
-    for (uint64_t bits : {0x7ff0000000000000ULL, 0xfff0000000000000ULL, 0x7ff8000000000000ULL,
-                          0xfff8000000000000ULL, 0x7ff0000000000001ULL}) {
-        out << FormatRequest(bits) << '\n';
-    }
-    for (std::string_view line : kMalformed) {
-        out << line << '\n';
-    }
+    return true;
 }
 
 Separator RandomSeparator(Random& random) {
@@ -144,17 +104,10 @@ double RandomMagnitude(Random& random, int lowExponent, int highExponent) {
     return std::ldexp(fraction, random.Between(lowExponent, highExponent));
 }
 
+// Enough digits, mostly, to read back the same double.
 std::string Printed(Random& random, double value, char separator) {
     static constexpr int kPrecisions[] = {15, 16, 17, 17, 17, 20};
-    char text[48];
-    std::snprintf(text, sizeof text, "%.*g", random.Pick(kPrecisions), value);
-    std::string printed = text;
-    for (char& c : printed) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return printed;
+    return PrintedText(value, random.Pick(kPrecisions), separator);
 }
 
 double Nudged(Random& random, double value) {
@@ -247,9 +200,13 @@ int main(int argc, char** argv) {
     const unsigned long long count = argc > 1 ? std::stoull(argv[1]) : 100000;
     Random random(argc > 2 ? std::stoull(argv[2]) : 1);
     std::ios::sync_with_stdio(false);
-    WriteExamples(std::cout);
+    if (!WriteExampleRequests(std::cout)) return 1;
     for (unsigned long long i = 0; i < count; ++i) {
         std::cout << RandomRequest(random) << '\n';
     }
-    return std::cout.flush() ? 0 : 1;
+    if (!std::cout.flush()) {
+        std::cerr << "kvur-make-requests: cannot write the requests\n";
+        return 1;
+    }
+    return 0;
 }

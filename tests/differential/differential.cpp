@@ -1,8 +1,9 @@
 // kvur-differential [--cases N] [--seconds S] [--seed N]: checks the software
 // extended arithmetic against the x87 unit, case by random case, until N
 // cases (10^7 unless given) or S seconds have run, whichever comes first.
-//   add, subtract, multiply, divide, round to integer, to and from double:
-//     the result's ten bytes and the flags of each operation;
+//   add, subtract, multiply, divide, round to integer, to and from double,
+//     scale by a power of ten: the result's ten bytes and the flags of each
+//     operation;
 //   parse: ParseNumber of random texts against the same digit-by-digit
 //     reading done in long double with the same power tables;
 //   format: FormatNumber of random doubles against the same steps in long double;
@@ -28,6 +29,7 @@
 #include "tests/support/extended_testing.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
+#include "tests/support/hardware_comparison.h"
 #include "tests/support/hardware_reference.h"
 #include "evaluation/parse_number.h"
 #include "tests/support/random_texts.h"
@@ -36,8 +38,6 @@ namespace {
 
 using namespace kvur;
 using namespace kvur::testsupport;
-
-using BinaryOperation = Extended (*)(Extended, Extended, FloatFlags&);
 
 // One check: `run` does one case and gives "" when software and hardware
 // agree, or a description of the case when they do not.
@@ -49,75 +49,38 @@ struct Check {
     long long mismatches = 0;
 };
 
-std::string Outcome(Extended x, FloatFlags flags) { return Hex(x) + Describe(flags); }
-std::string Outcome(double d, FloatFlags flags) { return Hex(d) + Describe(flags); }
-
-std::string Compare(const std::string& input, const std::string& software, const std::string& hardware) {
-    return software == hardware ? "" : input + " → " + software + ", x87 gives " + hardware;
-}
-
-std::string Shown(const std::string& text) {
-    return "«" + (text.size() > 120 ? text.substr(0, 120) + "…» (" + std::to_string(text.size()) + " bytes)"
-                                    : text + "»");
-}
-
 Check BinaryCheck(const char* name, uint64_t seed, BinaryOperation software, BinaryOperation hardware,
                   Operands (*operands)(OperandSource&)) {
     return {name, 20000, [=, source = OperandSource(seed)]() mutable {
                 const auto [a, b] = operands(source);
-                FloatFlags softwareFlags;
-                FloatFlags hardwareFlags;
-                const Extended s = software(a, b, softwareFlags);
-                const Extended h = hardware(a, b, hardwareFlags);
-                return Compare(Hex(a) + ", " + Hex(b), Outcome(s, softwareFlags), Outcome(h, hardwareFlags));
+                return CompareBinary(software, hardware, a, b).mismatch;
             }};
 }
 
-// Round to integer and to double: one operand, a result and flags.
-template <class Result>
-Check UnaryCheck(const char* name, uint64_t seed, Extended (*operand)(OperandSource&),
-                 Result (*software)(Extended, FloatFlags&), Result (*hardware)(Extended, FloatFlags&)) {
-    return {name, 20000, [=, source = OperandSource(seed)]() mutable {
-                const Extended x = operand(source);
-                FloatFlags softwareFlags;
-                FloatFlags hardwareFlags;
-                const Result s = software(x, softwareFlags);
-                const Result h = hardware(x, hardwareFlags);
-                return Compare(Hex(x), Outcome(s, softwareFlags), Outcome(h, hardwareFlags));
-            }};
+// A check of one operand from `operand`, compared by `compare`.
+template <class Operand>
+Check OperandCheck(const char* name, uint64_t seed, Operand (*operand)(OperandSource&),
+                   Comparison (*compare)(Operand)) {
+    return {name, 20000, [=, source = OperandSource(seed)]() mutable { return compare(operand(source)).mismatch; }};
 }
 
-Check FromDoubleCheck(uint64_t seed) {
-    return {"from double", 20000, [source = OperandSource(seed)]() mutable {
-                const double d = std::bit_cast<double>(WideningOperand(source));
-                return Compare(Hex(d), Hex(ExtendedFromDouble(d)), Hex(HardwareExtendedFromDouble(d)));
-            }};
-}
+Comparison CompareExtendedFromBits(uint64_t bits) { return CompareExtendedFromDouble(std::bit_cast<double>(bits)); }
+
+Comparison CompareScaling(Scaling scaling) { return CompareScale(scaling.x, scaling.n); }
 
 char RandomSeparator(Random& random) { return random.Percent(50) ? '.' : ','; }
 
 Check ParseCheck(uint64_t seed) {
     return {"parse", 2000, [random = Random(seed)]() mutable {
                 const char separator = RandomSeparator(random);
-                const std::string text = RandomNumberText(random, separator);
-                std::string software;
-                try {
-                    software = Hex(ParseNumber(text, separator));
-                } catch (const EConvertError&) {
-                    software = "EConvertError";
-                }
-                const std::optional<long double> h = HardwareParse(text, separator);
-                return Compare(Shown(text) + " with " + separator, software,
-                               h ? Hex(FromHardware(*h)) : "EConvertError");
+                return CompareParse(RandomNumberText(random, separator), separator).mismatch;
             }};
 }
 
 Check FormatCheck(uint64_t seed) {
     return {"format", 5000, [random = Random(seed)]() mutable {
                 const char separator = RandomSeparator(random);
-                const double value = std::bit_cast<double>(RandomDoubleBits(random));
-                return Compare(Hex(value) + " with " + separator, FormatNumber(value, separator),
-                               HardwareFormat(value, separator));
+                return CompareFormat(std::bit_cast<double>(RandomDoubleBits(random)), separator).mismatch;
             }};
 }
 
@@ -145,34 +108,36 @@ Check DiscriminantCheck(uint64_t seed) {
                     software = ComputeDiscriminant({a, b, c});
                 } catch (const EOverflow&) {
                 }
-                return Compare(Hex(a) + ", " + Hex(b) + ", " + Hex(c), DiscriminantOutcome(software),
-                               DiscriminantOutcome(HardwareDiscriminant(a, b, c)));
+                return Mismatch(Hex(a) + ", " + Hex(b) + ", " + Hex(c), DiscriminantOutcome(software),
+                                DiscriminantOutcome(HardwareDiscriminant(a, b, c)));
             }};
 }
 
 std::string SoftwareEvaluation(const std::string (&texts)[3], char separator) {
     SetDecimalSeparator(separator);
     try {
-        const Coefficients k = ReadCoefficients(texts[0], texts[1], texts[2]);
-        const double d = ComputeDiscriminant(k);
-        return Hex(k.a) + " " + Hex(k.b) + " " + Hex(k.c) + " " + Hex(d) + " " + FormatNumber(d, separator);
+        const Coefficients coefficients = ReadCoefficients(texts[0], texts[1], texts[2]);
+        const double d = ComputeDiscriminant(coefficients);
+        return Hex(coefficients.a) + " " + Hex(coefficients.b) + " " + Hex(coefficients.c) + " " + Hex(d) + " " +
+               FormatNumber(d, separator);
     } catch (const Exception& failure) {
         return std::string(failure.ClassName()) + ": " + std::string(failure.Message());
     }
 }
 
 std::string HardwareEvaluation(const std::string (&texts)[3], char separator) {
-    double k[3];
+    double coefficients[3];
     for (int i = 0; i < 3; ++i) {
         const std::optional<long double> value = HardwareParse(texts[i], separator);
         if (!value) return "EConvertError: " + std::string(InvalidNumberText(texts[i]).Message());
         const std::optional<double> rounded = HardwareDouble(*value);
         if (!rounded) return "EOverflow: " + std::string(EOverflow().Message());
-        k[i] = *rounded;
+        coefficients[i] = *rounded;
     }
-    const std::optional<double> d = HardwareDiscriminant(k[0], k[1], k[2]);
+    const std::optional<double> d = HardwareDiscriminant(coefficients[0], coefficients[1], coefficients[2]);
     if (!d) return "EOverflow: " + std::string(EOverflow().Message());
-    return Hex(k[0]) + " " + Hex(k[1]) + " " + Hex(k[2]) + " " + Hex(*d) + " " + HardwareFormat(*d, separator);
+    return Hex(coefficients[0]) + " " + Hex(coefficients[1]) + " " + Hex(coefficients[2]) + " " + Hex(*d) + " " +
+           HardwareFormat(*d, separator);
 }
 
 Check EvaluationCheck(uint64_t seed) {
@@ -180,9 +145,9 @@ Check EvaluationCheck(uint64_t seed) {
                 const char separator = RandomSeparator(random);
                 std::string texts[3];
                 for (std::string& text : texts) text = RandomValueText(random, separator);
-                return Compare(Shown(texts[0]) + ", " + Shown(texts[1]) + ", " + Shown(texts[2]) + " with " +
-                                   separator,
-                               SoftwareEvaluation(texts, separator), HardwareEvaluation(texts, separator));
+                return Mismatch(Shown(texts[0]) + ", " + Shown(texts[1]) + ", " + Shown(texts[2]) + " with " +
+                                    separator,
+                                SoftwareEvaluation(texts, separator), HardwareEvaluation(texts, separator));
             }};
 }
 
@@ -223,15 +188,14 @@ int main(int argc, char** argv) {
     checks.push_back(BinaryCheck("subtract", seed + 2, Subtract, HardwareSubtract, AddOperands));
     checks.push_back(BinaryCheck("multiply", seed + 3, Multiply, HardwareMultiply, MultiplyOperands));
     checks.push_back(BinaryCheck("divide", seed + 4, Divide, HardwareDivide, ScaledOperands<-1>));
-    checks.push_back(UnaryCheck<Extended>("round to integer", seed + 5, RoundingOperand, RoundToInteger,
-                                          HardwareRoundToInteger));
-    checks.push_back(UnaryCheck<double>("to double", seed + 6, NarrowingOperand, DoubleFromExtended,
-                                        HardwareDoubleFromExtended));
-    checks.push_back(FromDoubleCheck(seed + 7));
+    checks.push_back(OperandCheck("round to integer", seed + 5, RoundingOperand, CompareRoundToInteger));
+    checks.push_back(OperandCheck("to double", seed + 6, NarrowingOperand, CompareDoubleFromExtended));
+    checks.push_back(OperandCheck("from double", seed + 7, WideningOperand, CompareExtendedFromBits));
     checks.push_back(ParseCheck(seed + 8));
     checks.push_back(FormatCheck(seed + 9));
     checks.push_back(DiscriminantCheck(seed + 10));
     checks.push_back(EvaluationCheck(seed + 11));
+    checks.push_back(OperandCheck("scale", seed + 12, ScalingOperands, CompareScaling));
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

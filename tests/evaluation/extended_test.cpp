@@ -7,7 +7,9 @@
 #include <cfloat>
 
 #include "tests/support/extended_operands.h"
+#include "tests/support/expect_agreement.h"
 #include "tests/support/extended_testing.h"
+#include "tests/support/hardware_comparison.h"
 
 namespace kvur {
 namespace {
@@ -183,7 +185,6 @@ TEST(ExtendedCorners, Integers) {
 TEST(ExtendedCorners, SignAndClass) {
     const Extended minusTwo{0xc000, kTop};
     EXPECT_EQ(Negate(minusTwo), (Extended{0x4000, kTop}));
-    EXPECT_EQ(Abs(minusTwo), (Extended{0x4000, kTop}));
     EXPECT_TRUE(IsNegative(minusTwo));
     EXPECT_TRUE(IsNegative(Extended{0x8000, 0}));
     EXPECT_TRUE(IsZero(Extended{0x8000, 0}));
@@ -199,17 +200,15 @@ TEST(ExtendedCorners, SignAndClass) {
 #ifdef KVUR_X87_LONG_DOUBLE
 
 using testsupport::AddOperands;
+using testsupport::Comparison;
+using testsupport::ExpectAgreement;
 using testsupport::HardwareAdd;
 using testsupport::HardwareDivide;
-using testsupport::HardwareDoubleFromExtended;
-using testsupport::HardwareExtendedFromDouble;
 using testsupport::HardwareMultiply;
-using testsupport::HardwareRoundToInteger;
 using testsupport::HardwareSubtract;
 using testsupport::MultiplyOperands;
 using testsupport::NarrowingOperand;
 using testsupport::OperandSource;
-using testsupport::Operands;
 using testsupport::RoundingOperand;
 using testsupport::ScaledOperands;
 using testsupport::WideningOperand;
@@ -217,127 +216,92 @@ using testsupport::WideningOperand;
 constexpr int kCases = 1'000'000;
 constexpr uint64_t kSeed = 20240611;
 
+// Where the hardware's results fell.
 struct Tally {
     int subnormal = 0;
     int underflow = 0;
     int overflow = 0;
     int exact = 0;
     int invalid = 0;
+
+    void Count(const Comparison& c) {
+        subnormal += c.subnormal;
+        underflow += c.flags.underflow;
+        overflow += c.flags.overflow;
+        exact += !c.flags.inexact;
+        invalid += c.flags.invalid;
+    }
 };
 
-void Count(Tally& tally, FloatFlags flags, bool subnormal) {
-    tally.subnormal += subnormal;
-    tally.underflow += flags.underflow;
-    tally.overflow += flags.overflow;
-    tally.exact += !flags.inexact;
-    tally.invalid += flags.invalid;
-}
-
-// Runs one operation kCases times on operands from `pair`, in software and
-// on the x87 unit.
-template <class Pair>
-Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, BinaryOperation hardware) {
+// Runs kCases cases of `compare` on operands from `operand`, in software
+// and on the x87 unit, and tallies the hardware's results.
+template <class Operand, class Compare>
+Tally CompareOnOperands(const char* name, Operand operand, Compare compare) {
     OperandSource source(kSeed);
     Tally tally;
-    int mismatches = 0;
-    for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        const auto [a, b] = pair(source);
-        FloatFlags expectedFlags;
-        const Extended expected = hardware(a, b, expectedFlags);
-        FloatFlags flags;
-        const Extended result = software(a, b, flags);
-        if (result != expected || flags != expectedFlags) {
-            ++mismatches;
-            ADD_FAILURE() << name << " case " << i << " (seed " << kSeed << "): " << Hex(a) << ", "
-                          << Hex(b) << " → " << Hex(result) << Describe(flags) << ", x87 gives "
-                          << Hex(expected) << Describe(expectedFlags);
-        }
-        Count(tally, expectedFlags, testsupport::BiasedExponent(expected) == 0 && !IsZero(expected));
-    }
+    ExpectAgreement(name, kSeed, kCases, [&] {
+        const Comparison c = compare(operand(source));
+        tally.Count(c);
+        return c.mismatch;
+    });
     return tally;
+}
+
+template <class Pair>
+Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, BinaryOperation hardware) {
+    return CompareOnOperands(name, pair, [&](testsupport::Operands operands) {
+        return testsupport::CompareBinary(software, hardware, operands.a, operands.b);
+    });
 }
 
 // A sum of extended values below the normal range is exact (all are
 // multiples of the smallest subnormal), so additions never underflow.
-TEST(ExtendedHardware, Add) {
-    const Tally t = CompareBinary("Add", Add, AddOperands, HardwareAdd);
+void ExpectSumsOverTheRange(const Tally& t) {
+    EXPECT_EQ(t.underflow, 0);
     EXPECT_GT(t.subnormal, 1000);
     EXPECT_GT(t.overflow, 1000);
     EXPECT_GT(t.exact, 10000);
 }
 
+TEST(ExtendedHardware, Add) { ExpectSumsOverTheRange(CompareBinary("Add", Add, AddOperands, HardwareAdd)); }
+
 TEST(ExtendedHardware, Subtract) {
-    const Tally t = CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract);
-    EXPECT_GT(t.subnormal, 1000);
-    EXPECT_GT(t.overflow, 1000);
+    ExpectSumsOverTheRange(CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract));
+}
+
+// Products, quotients and narrowed values: many subnormal, tiny, overflowing
+// and exact ones.
+void ExpectRoundingOverTheRange(const Tally& t) {
+    EXPECT_GT(t.subnormal, 10000);
+    EXPECT_GT(t.underflow, 10000);
+    EXPECT_GT(t.overflow, 5000);
     EXPECT_GT(t.exact, 10000);
 }
 
 TEST(ExtendedHardware, Multiply) {
-    const Tally t = CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply);
-    EXPECT_GT(t.subnormal, 10000);
-    EXPECT_GT(t.underflow, 10000);
-    EXPECT_GT(t.overflow, 5000);
-    EXPECT_GT(t.exact, 10000);
+    ExpectRoundingOverTheRange(CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply));
 }
 
 TEST(ExtendedHardware, Divide) {
     const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>, HardwareDivide);
-    EXPECT_GT(t.subnormal, 10000);
-    EXPECT_GT(t.underflow, 10000);
-    EXPECT_GT(t.overflow, 5000);
-    EXPECT_GT(t.exact, 10000);
+    ExpectRoundingOverTheRange(t);
     EXPECT_GT(t.invalid, 100);
 }
 
-Extended HardwareRoundToIntegerIgnoringB(Extended a, Extended, FloatFlags& flags) {
-    return HardwareRoundToInteger(a, flags);
-}
-
 TEST(ExtendedHardware, RoundToInteger) {
-    const auto operands = [](OperandSource& s) { return Operands{RoundingOperand(s), {}}; };
-    const Tally t =
-        CompareBinary("RoundToInteger", RoundToIntegerIgnoringB, operands, HardwareRoundToIntegerIgnoringB);
+    const Tally t = CompareOnOperands("RoundToInteger", RoundingOperand, testsupport::CompareRoundToInteger);
+    EXPECT_EQ(t.underflow, 0);  // a whole number is never tiny, and a subnormal becomes 0 without it
     EXPECT_GT(t.exact, 10000);
 }
 
 TEST(ExtendedHardware, DoubleFromExtended) {
-    OperandSource source(kSeed);
-    Tally tally;
-    int mismatches = 0;
-    for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        const Extended x = NarrowingOperand(source);
-        FloatFlags expectedFlags;
-        const double expected = HardwareDoubleFromExtended(x, expectedFlags);
-        FloatFlags flags;
-        const double result = DoubleFromExtended(x, flags);
-        if (std::bit_cast<uint64_t>(result) != std::bit_cast<uint64_t>(expected) || flags != expectedFlags) {
-            ++mismatches;
-            ADD_FAILURE() << "DoubleFromExtended case " << i << " (seed " << kSeed << "): " << Hex(x) << " → "
-                          << Hex(result) << Describe(flags) << ", x87 gives " << Hex(expected)
-                          << Describe(expectedFlags);
-        }
-        Count(tally, expectedFlags, (std::bit_cast<uint64_t>(expected) & 0x7ff0000000000000) == 0 && expected != 0);
-    }
-    EXPECT_GT(tally.subnormal, 10000);
-    EXPECT_GT(tally.underflow, 10000);
-    EXPECT_GT(tally.overflow, 5000);
-    EXPECT_GT(tally.exact, 10000);
+    ExpectRoundingOverTheRange(
+        CompareOnOperands("DoubleFromExtended", NarrowingOperand, testsupport::CompareDoubleFromExtended));
 }
 
 TEST(ExtendedHardware, ExtendedFromDouble) {
-    OperandSource source(kSeed);
-    int mismatches = 0;
-    for (int i = 0; i < kCases && mismatches < 10; ++i) {
-        const double d = std::bit_cast<double>(WideningOperand(source));
-        const Extended expected = HardwareExtendedFromDouble(d);
-        const Extended result = ExtendedFromDouble(d);
-        if (result != expected) {
-            ++mismatches;
-            ADD_FAILURE() << "ExtendedFromDouble case " << i << " (seed " << kSeed << "): " << Hex(d) << " → "
-                          << Hex(result) << ", x87 gives " << Hex(expected);
-        }
-    }
+    CompareOnOperands("ExtendedFromDouble", WideningOperand,
+                      [](uint64_t bits) { return testsupport::CompareExtendedFromDouble(std::bit_cast<double>(bits)); });
 }
 
 #endif

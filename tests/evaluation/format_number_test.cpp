@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <random>
 #include <string>
+
+#include "tests/support/random.h"
 
 namespace kvur {
 namespace {
@@ -102,10 +103,10 @@ int DigitsSixteenToEighteen(double value) {
 // text only where the digits after the 15th lie at …499|500; elsewhere the
 // text is the exactly rounded one.
 TEST(FormatNumber, AgreesWithTheExactConversionAwayFromTheMidpoint) {
-    std::mt19937_64 random(7);
+    testsupport::Random random(7);
     int compared = 0;
     for (int i = 0; i < 200000; ++i) {
-        const double value = std::bit_cast<double>(random());
+        const double value = std::bit_cast<double>(random.Next());
         if (!std::isfinite(value) || value == 0) continue;
         const int tail = DigitsSixteenToEighteen(value);
         if (tail >= 498 && tail <= 501) continue;

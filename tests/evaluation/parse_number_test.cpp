@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
-#include <random>
 #include <string>
 
-#include "tests/support/extended_testing.h"
 #include "evaluation/failures.h"
-#include "tests/support/hardware_reference.h"
+#include "tests/support/expect_agreement.h"
+#include "tests/support/hardware_comparison.h"
+#include "tests/support/random.h"
 
 namespace kvur {
 namespace {
@@ -127,34 +126,20 @@ TEST(ParseNumber, NamesTheWholeTextInItsFailure) {
 #ifdef KVUR_X87_LONG_DOUBLE
 // The host's long double is the x87 format: the same digit-by-digit reading,
 // done by the hardware with the same table factors, must give the same bits.
-using testsupport::FromHardware;
-using testsupport::HardwareParse;
-
 TEST(ParseNumber, MatchesTheX87DigitByDigit) {
-    std::mt19937_64 random(20240601);
-    std::uniform_int_distribution<int> digitCount(1, 45);
-    std::uniform_int_distribution<int> digit(0, 9);
-    std::uniform_int_distribution<int> exponent(-4999, 4999);
-    std::uniform_int_distribution<int> smallExponent(-40, 40);
-    for (int i = 0; i < 200000; ++i) {
+    constexpr uint64_t kSeed = 20240601;
+    testsupport::Random random(kSeed);
+    testsupport::ExpectAgreement("ParseNumber", kSeed, 200'000, [&] {
         std::string integer;
         std::string fraction;
-        const int count = digitCount(random);
-        const int point = std::uniform_int_distribution<int>(0, count)(random);
+        const int count = random.Between(1, 45);
+        const int point = random.Between(0, count);
         for (int j = 0; j < count; ++j) {
-            (j < point ? integer : fraction) += static_cast<char>('0' + digit(random));
+            (j < point ? integer : fraction) += static_cast<char>('0' + random.Below(10));
         }
-        const int e = i % 2 == 0 ? exponent(random) : smallExponent(random);
-        const std::string text = integer + "." + fraction + "e" + std::to_string(e);
-        SCOPED_TRACE(text);
-
-        const std::optional<long double> expected = HardwareParse(text, '.');
-        if (!expected) {
-            EXPECT_THROW(ParseNumber(text, '.'), EConvertError);
-        } else {
-            ASSERT_EQ(ParseNumber(text, '.'), FromHardware(*expected));
-        }
-    }
+        const int e = random.Percent(50) ? random.Between(-4999, 4999) : random.Between(-40, 40);
+        return testsupport::CompareParse(integer + "." + fraction + "e" + std::to_string(e), '.').mismatch;
+    });
 }
 #endif
 

@@ -89,12 +89,13 @@ size_t CharacterCount(const std::string& utf8) {
     return count;
 }
 
-// The lengths in characters guard the texts above against a lost blank.
+// The lengths in characters guard the verdicts against a lost or an added
+// blank, apart from the texts above.
 TEST(RootVerdict, TextsHaveTheirLengths) {
-    EXPECT_EQ(CharacterCount(kOneRoot), 27u);
-    EXPECT_EQ(CharacterCount(kTwoRoots), 25u);
-    EXPECT_EQ(CharacterCount(kNoRoots), 26u);
-    EXPECT_EQ(kNoRoots.size(), 48u);  // 22 letters of two bytes and 4 blanks
+    EXPECT_EQ(CharacterCount(RootVerdict(0)), 27u);
+    EXPECT_EQ(CharacterCount(RootVerdict(1)), 25u);
+    EXPECT_EQ(CharacterCount(RootVerdict(-1)), 26u);
+    EXPECT_EQ(RootVerdict(-1).size(), 48u);  // 22 letters of two bytes and 4 blanks
 }
 
 }  // namespace

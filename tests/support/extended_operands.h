@@ -6,6 +6,7 @@
 //   AddOperands: exponents close together (cancellation, ties) or apart
 //   ScaledOperands<±1>: products and quotients aimed at a result exponent
 //   MultiplyOperands: those, and products next to the smallest normal
+//   ScalingOperands: x ≥ 0 and a power of ten across the tables
 #include <algorithm>
 #include <cstdint>
 
@@ -124,6 +125,22 @@ inline Extended NarrowingOperand(OperandSource& s) {
 inline uint64_t WideningOperand(OperandSource& s) {
     uint64_t bits = s.Bits();
     return s.Below(4) == 0 ? bits & 0x800fffffffffffff : bits;
+}
+
+struct Scaling {
+    Extended x;
+    int n;
+};
+
+// x ≥ 0 anywhere in the range, subnormals included; n anywhere within the
+// tables, −5119 … 5119, often near their ends.
+inline Scaling ScalingOperands(OperandSource& s) {
+    const uint64_t significand = s.Bits() | (uint64_t{1} << 63);
+    const int exponent = s.Below(0x7fff);
+    const Extended x = exponent == 0 ? Extended{0, significand >> s.Below(64)}
+                                     : Extended{static_cast<uint16_t>(exponent), significand};
+    const int n = s.Below(2) == 0 ? s.Below(2 * 5119 + 1) - 5119 : (s.Below(2) == 0 ? 1 : -1) * (4900 + s.Below(220));
+    return {x, n};
 }
 
 }  // namespace kvur::testsupport

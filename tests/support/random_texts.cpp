@@ -159,18 +159,10 @@ std::string MidpointText(Random& random, char separator) {
 
 double DoubleOf(uint64_t bits) { return std::bit_cast<double>(bits); }
 
-// "%.17g" and its kin as the C library writes a random double.
-std::string PrintedText(Random& random, double value, char separator) {
-    char text[64];
-    const char* format = random.Percent(50) ? "%.*g" : "%.*G";
-    std::snprintf(text, sizeof text, format, random.Between(1, 21), value);
-    std::string printed = text;
-    for (char& c : printed) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return printed;
+// "%.17g" and its kin, with 1 to 21 digits.
+std::string AnyPrecisionText(Random& random, double value, char separator) {
+    const bool lowerE = random.Percent(50);
+    return PrintedText(value, random.Between(1, 21), separator, !lowerE);
 }
 
 std::string SpecialText(Random& random, char separator) {
@@ -236,7 +228,7 @@ double ModerateDouble(Random& random) {
 // A text that reads back the given double, or near it.
 std::string TextOfDouble(Random& random, char separator) {
     double value = random.Percent(50) ? ModerateDouble(random) : DoubleOf(RandomDoubleBits(random));
-    return PrintedText(random, value, separator);
+    return AnyPrecisionText(random, value, separator);
 }
 
 uint64_t NearPowerOfTen(Random& random) {
@@ -274,6 +266,18 @@ uint64_t SpecialBits(Random& random) {
 
 }  // namespace
 
+std::string PrintedText(double value, int precision, char separator, bool capitalE) {
+    char text[64];
+    std::snprintf(text, sizeof text, capitalE ? "%.*G" : "%.*g", precision, value);
+    std::string printed = text;
+    for (char& c : printed) {
+        if (c == '.') {
+            c = separator;
+        }
+    }
+    return printed;
+}
+
 std::string RandomNumberText(Random& random, char separator) {
     if (random.Percent(5)) {  // written for the other separator
         separator = separator == '.' ? ',' : '.';
@@ -296,7 +300,7 @@ std::string RandomNumberText(Random& random, char separator) {
 std::string RandomValueText(Random& random, char separator) {
     uint64_t roll = random.Below(100);
     if (roll < 40) {
-        return PrintedText(random, ModerateDouble(random), separator);
+        return AnyPrecisionText(random, ModerateDouble(random), separator);
     }
     if (roll < 60) {
         std::string text = Sign(random);

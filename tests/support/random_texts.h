@@ -19,6 +19,11 @@ std::string RandomNumberText(Random& random, char separator);
 // Mostly well-formed numbers, most of them within the double range: the
 // texts for which a whole evaluation gets as far as the discriminant.
 std::string RandomValueText(Random& random, char separator);
+// `value` as the C library's "%.*g" writes it, or "%.*G" with capitalE, with
+// `precision` significant digits and the separator for the point:
+//   PrintedText(0.1, 17, ',', false) → «0,10000000000000001»
+//   PrintedText(1e-300, 1, '.', true) → «1E-300»
+std::string PrintedText(double value, int precision, char separator, bool capitalE = false);
 // The bits of a double: any pattern, subnormals, zeros, infinities, NaNs,
 // neighbours of powers of ten and of 15-digit rounding boundaries.
 uint64_t RandomDoubleBits(Random& random);

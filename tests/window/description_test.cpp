@@ -90,6 +90,8 @@ void DescriptionTest::failures_data() {
     QTest::newRow("fraction") << head + R"("Top": 1.5})" << "Error reading FormProbe.Top: Invalid property value";
     QTest::newRow("unknown property") << head + R"("Colour": "clRed"})"
                                       << "Error reading FormProbe.Colour: Property Colour does not exist";
+    QTest::newRow("a font style") << head + R"("Font.Style": ["fsBold"]})"
+                                  << "Error reading FormProbe.Font.Style: Invalid property value";
     QTest::newRow("unknown colour") << head + R"("Color": "clPink"})"
                                     << "Error reading FormProbe.Color: Invalid property value";
     QTest::newRow("controls not a list") << head + R"("controls": 3})"

@@ -1,5 +1,6 @@
 // The error box as the user meets it: its elements, the four ways to close
-// it, and a message of a mebibyte.
+// it, a message of a mebibyte, and a failure reported under an application
+// object that is not the program's.
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -7,9 +8,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
+#include "evaluation/failures.h"
 #include "window/forms/error_box.h"
+#include "window/forms/failure_frame.h"
 #include "tests/window/modal_box.h"
 
 namespace {
@@ -36,7 +40,8 @@ int WidestWord(const QString& text, const QFont& font) {
     return widest;
 }
 
-BoxSeen ShowAndClose(const QString& caption, const std::string& text) {
+// Runs `show`, which brings up a box, and closes the box with OK.
+BoxSeen ShowAndClose(const std::function<void()>& show) {
     BoxSeen seen;
     const auto shown = OnModalBox([&](QMessageBox& box) {
         auto* label = box.findChild<QLabel*>("qt_msgbox_label");
@@ -52,9 +57,13 @@ BoxSeen ShowAndClose(const QString& caption, const std::string& text) {
                 box.screen()->availableGeometry()};
         box.button(QMessageBox::Ok)->click();
     });
-    kvur::forms::ShowErrorBox(nullptr, caption, text);
+    show();
     if (!*shown) qWarning("no box came up");
     return seen;
+}
+
+BoxSeen ShowAndClose(const QString& caption, const std::string& text) {
+    return ShowAndClose([&] { kvur::forms::ShowErrorBox(nullptr, caption, text); });
 }
 
 }  // namespace
@@ -126,6 +135,15 @@ private slots:
         QVERIFY2(seen.size.height() <= seen.screen.height(), qPrintable(QString::number(seen.size.height())));
         QVERIFY(seen.widestWord <= seen.labelSize.width());
         QVERIFY(seen.labelHeightNeeded <= seen.labelSize.height());
+    }
+
+    // This test's application object is a plain QApplication: the failure
+    // is still shown, without a caption.
+    void failureUnderAnotherApplication() {
+        const BoxSeen seen = ShowAndClose([] { kvur::forms::ReportFailure(kvur::EOverflow()); });
+        QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
+        QCOMPARE(seen.caption, QString());
+        QCOMPARE(seen.icon, QMessageBox::Critical);
     }
 
     // A word too long for one line is broken, not cut off at the box's edge.

@@ -104,14 +104,23 @@ void ProcessTest::withoutDisplay() {
     QVERIFY2(errors.contains(message), qPrintable(errors));
 }
 
+// The checks wait until the loop has ended: a failed one inside it would
+// leave the window open and the loop running. Should closing not end the
+// loop, the watchdog ends it with another exit code.
 void ProcessTest::closingTheWindowEndsTheLoop() {
-    const int exitCode = kvur::forms::RunMainSequence(Application(), [](kvur::forms::TApplication& application) {
+    bool shownInTheLoop = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    const int exitCode = kvur::forms::RunMainSequence(Application(), [&](kvur::forms::TApplication& application) {
         application.CreateForm(Form1);
-        QTimer::singleShot(0, Form1, [] {
-            QVERIFY(Form1->isVisible());
+        QTimer::singleShot(0, Form1, [&] {
+            shownInTheLoop = Form1->isVisible();
             Form1->close();
         });
+        watchdog.start(20000);
     });
+    QVERIFY(shownInTheLoop);
     QCOMPARE(exitCode, 0);
 }
 

@@ -1,8 +1,10 @@
 // Form1's scroll bars: none while the controls fit, one for each direction
-// in which they do not, gone again when they fit once more.
+// in which they do not, gone again when they fit once more; and the scroll
+// that brings a control into view when it takes the focus.
 #include "tests/window/window_test.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 
 class ScrollingTest : public QObject {
     Q_OBJECT
@@ -14,6 +16,8 @@ private slots:
     void wideCaptionBringsHorizontalBar();
     void smallWindowBringsBothBars();
     void focusScrollsControlIntoView();
+    void focusFromCodeScrollsControlIntoView();
+    void clickScrollsControlIntoViewAndClicks();
 };
 
 namespace {
@@ -21,10 +25,21 @@ namespace {
 bool HorizontalBarShown() { return Form1->horizontalScrollBar()->isVisible(); }
 bool VerticalBarShown() { return Form1->verticalScrollBar()->isVisible(); }
 
+// The part of `control` that the viewport shows.
+QRect ShownPart(const QWidget* control) {
+    const QRect placed(control->mapTo(Form1->viewport(), QPoint(0, 0)), control->size());
+    return placed.intersected(Form1->viewport()->rect());
+}
+
+bool WhollyShown(const QWidget* control) { return ShownPart(control).size() == control->size(); }
+
 }  // namespace
 
 void ScrollingTest::cleanup() {
     Form1->Label3->SetCaption(QString());
+    Form1->Label4->SetCaption(QString());
+    for (auto* edit : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) edit->clear();
+    Form1->Edit1->setFocus(Qt::OtherFocusReason);
     Form1->resize(517, 541);
     QTRY_VERIFY(!HorizontalBarShown() && !VerticalBarShown());
 }
@@ -64,8 +79,36 @@ void ScrollingTest::focusScrollsControlIntoView() {
     QTRY_VERIFY(HorizontalBarShown() && VerticalBarShown());
     QTest::keyClick(Form1->Edit3, Qt::Key_Tab);  // to Button1, at 184..361 × 79..120
     QCOMPARE(QApplication::focusWidget(), Form1->Button1);
-    const QRect shown(Form1->Button1->mapTo(Form1->viewport(), QPoint(0, 0)), Form1->Button1->size());
-    QVERIFY2(Form1->viewport()->rect().contains(shown), qPrintable(QString::number(shown.x())));
+    QVERIFY2(WhollyShown(Form1->Button1), qPrintable(QString::number(ShownPart(Form1->Button1).width())));
+}
+
+void ScrollingTest::focusFromCodeScrollsControlIntoView() {
+    Form1->resize(200, 200);
+    QTRY_VERIFY(HorizontalBarShown() && VerticalBarShown());
+    QVERIFY(!WhollyShown(Form1->Button2));  // at 184..353 × 216..273
+    Form1->Button2->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY2(WhollyShown(Form1->Button2), qPrintable(QString::number(ShownPart(Form1->Button2).width())));
+}
+
+// The scroll waits for the release, so that the click ends where it began:
+// Button2, at 184..353 × 216..273, shows its top 14 pixels, and scrolling
+// it into view lifts it by 91.
+void ScrollingTest::clickScrollsControlIntoViewAndClicks() {
+    Form1->Edit1->setText(QStringLiteral("1"));
+    Form1->Edit2->setText(QStringLiteral("5"));
+    Form1->Edit3->setText(QStringLiteral("6"));
+    Form1->resize(517, 230);
+    QTRY_VERIFY(VerticalBarShown() && !HorizontalBarShown());
+    const QRect shown = ShownPart(Form1->Button2);
+    QCOMPARE(shown.height(), 14);
+    QSignalSpy clicked(Form1->Button2, &QAbstractButton::clicked);
+    // Through the window, as the window system delivers it: each event finds
+    // its place in the controls anew.
+    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->viewport()->mapTo(Form1, shown.center()));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+    QCOMPARE(Form1->Label4->Caption(), QStringLiteral("Уравнение имеет два корня"));
+    QTRY_VERIFY(WhollyShown(Form1->Button2));
 }
 
 KVUR_WINDOW_TEST_MAIN(ScrollingTest)

@@ -20,11 +20,14 @@ void RunInFailureFrame(const std::function<void()>& handler) {
 
 void ReportFailure(const Exception& failure) {
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    const auto& application = *static_cast<TApplication*>(QCoreApplication::instance());
+    // Under another application object than the program's (a test's), the
+    // box has no main window to stand over and no title.
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
     // Without a window manager nothing activates a window when the box
     // goes, and the focus would be nowhere.
     const QPointer<QWidget> active = QApplication::activeWindow();
-    ShowErrorBox(application.MainForm(), application.Title(), WithFullStop(failure.Message()));
+    ShowErrorBox(application != nullptr ? application->MainForm() : nullptr,
+                 application != nullptr ? application->Title() : QString(), WithFullStop(failure.Message()));
     if (active != nullptr) active->activateWindow();
 }
 

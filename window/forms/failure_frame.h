@@ -22,8 +22,9 @@ void RunInFailureFrame(const std::function<void()>& handler);
 // has closed it. A mouse grab is released first, so that nothing stays
 // pressed while the box is up. The text is the message by the full-stop
 // rule, the caption the application's title, and the box stands over the
-// main window; when it has gone, the window that was active is active
-// again with the focus where it was.
+// main window (with another application object than TApplication, the
+// caption is empty and the box stands alone); when it has gone, the window
+// that was active is active again with the focus where it was.
 //   EConvertError «'abc' is not a valid floating point value» →
 //     "'abc' is not a valid floating point value."
 //   EOverflow «Floating point overflow» → "Floating point overflow."

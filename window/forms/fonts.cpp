@@ -24,10 +24,6 @@ QFont FontFromDescription(const FontDescription& description) {
     QFont font(description.name);
     font.setPixelSize(-description.height);
     font.setHintingPreference(QFont::PreferVerticalHinting);
-    font.setBold(description.style.contains(u"fsBold"));
-    font.setItalic(description.style.contains(u"fsItalic"));
-    font.setUnderline(description.style.contains(u"fsUnderline"));
-    font.setStrikeOut(description.style.contains(u"fsStrikeOut"));
     return font;
 }
 

@@ -15,7 +15,7 @@ namespace kvur::forms {
 // Height −27 → a font whose characters are 27 pixels high (its em height),
 // whatever the screen's resolution. Advances are left unhinted, so a
 // text's width does not depend on the desktop's hinting settings.
-//   {Name "Tahoma", Height −27, Style []} → Tahoma, pixel size 27, regular
+//   {Name "Tahoma", Height −27} → Tahoma, pixel size 27, regular
 QFont FontFromDescription(const FontDescription& description);
 
 }  // namespace kvur::forms

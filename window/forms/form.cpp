@@ -4,6 +4,8 @@
 #include "window/forms/form_reader.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -58,6 +60,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             UpdateScrollRange();
             break;
+        case QEvent::FocusIn:
+            ScrollIntoViewOnFocus(static_cast<QWidget*>(watched), static_cast<const QFocusEvent&>(*event));
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched == scrollAfterRelease_) ScrollIntoViewAfterRelease(scrollAfterRelease_);
+            break;
         default:
             break;
     }
@@ -79,6 +87,25 @@ void TForm::UpdateScrollRange() {
         extent = extent.expandedTo(QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
     Client()->resize(extent);
+}
+
+// QScrollArea itself scrolls only for Tab and Backtab.
+void TForm::ScrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event) {
+    if (event.reason() == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        scrollAfterRelease_ = control;
+        return;
+    }
+    ensureWidgetVisible(control);
+}
+
+// The release is still to be handled at the place where the press was.
+void TForm::ScrollIntoViewAfterRelease(QWidget* control) {
+    scrollAfterRelease_ = nullptr;
+    QMetaObject::invokeMethod(
+        this, [this, control = QPointer<QWidget>(control)] {
+            if (control != nullptr && control->hasFocus()) ensureWidgetVisible(control);
+        },
+        Qt::QueuedConnection);
 }
 
 // The window manager tells the frame's size only once the window is shown,

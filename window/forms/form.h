@@ -8,7 +8,10 @@
 // bottom edge among the visible controls, and is settled again whenever a
 // control moves or changes size and whenever the window does. The
 // controls scroll together, and a control that takes the focus while
-// partly hidden is scrolled into view.
+// partly hidden is scrolled into view, however the focus comes: by Tab, by
+// a click or from the program. After a click the scroll waits for the
+// mouse button's release, so that the click ends on the control where it
+// began.
 //
 // The description's outer size counts the window manager's frame: once
 // the frame is known, the client area shrinks so that frame and client
@@ -16,6 +19,7 @@
 #include "window/forms/scaling.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSize>
 
@@ -49,8 +53,11 @@ protected:
 private:
     void UpdateScrollRange();
     void FitOuterSizeToFrame();
+    void ScrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event);
+    void ScrollIntoViewAfterRelease(QWidget* control);
 
     QColor color_;
+    QPointer<QWidget> scrollAfterRelease_;
     QSize outerSize_;
     bool fittedToFrame_ = false;
 };

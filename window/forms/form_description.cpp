@@ -43,17 +43,6 @@ Assigned Read(const QJsonValue& value, QString& out) {
     return Assigned::Yes;
 }
 
-Assigned Read(const QJsonValue& value, QStringList& out) {
-    if (!value.isArray()) return Assigned::InvalidValue;
-    QStringList list;
-    for (const QJsonValue& item : value.toArray()) {
-        if (!item.isString()) return Assigned::InvalidValue;
-        list.append(item.toString());
-    }
-    out = list;
-    return Assigned::Yes;
-}
-
 Assigned SetBoundsProperty(Bounds& bounds, const QString& name, const QJsonValue& value) {
     if (name == u"Left") return Read(value, bounds.left);
     if (name == u"Top") return Read(value, bounds.top);
@@ -63,18 +52,20 @@ Assigned SetBoundsProperty(Bounds& bounds, const QString& name, const QJsonValue
 }
 
 Assigned SetFontProperty(FontDescription& font, const QString& name, const QJsonValue& value) {
-    if (name == u"Font.Charset") return Read(value, font.charset);
     if (name == u"Font.Color") return Read(value, font.color);
     if (name == u"Font.Height") return Read(value, font.height);
     if (name == u"Font.Name") return Read(value, font.name);
-    if (name == u"Font.Style") return Read(value, font.style);
+    // The fonts are Unicode: there is no character set to pick.
+    if (name == u"Font.Charset") return Assigned::Yes;
+    // Every text is drawn regular; a style would draw something else.
+    if (name == u"Font.Style") return value == QJsonArray() ? Assigned::Yes : Assigned::InvalidValue;
     return Assigned::NoSuchProperty;
 }
 
 Assigned SetFormProperty(FormDescription& form, const QString& name, const QJsonValue& value) {
     if (name == u"Caption") return Read(value, form.caption);
     if (name == u"Color") return Read(value, form.color);
-    if (name == u"OldCreateOrder") return Read(value, form.oldCreateOrder);
+    if (name == u"OldCreateOrder") return Assigned::Yes;  // the form is created in one way only
     if (name == u"PixelsPerInch") return Read(value, form.pixelsPerInch);
     if (name == u"TextHeight") return Read(value, form.textHeight);
     const Assigned assigned = SetBoundsProperty(form.bounds, name, value);

@@ -7,12 +7,14 @@
 //     "controls": [ { "object": "Label1", "class": "TLabel", "Left": 64, … }, … ] }
 //
 // Property names are those of the form designer; a property that is not
-// stored keeps its default. Reading checks every name and value, so a typo
-// in the description fails start-up instead of drawing something else.
+// stored keeps its default. Reading checks every name, and the value of
+// every property the program uses, so a typo in the description fails
+// start-up instead of drawing something else. Font.Charset and
+// OldCreateOrder stay in the description as the designer stored them,
+// unread; Font.Style must be [], regular.
 #include "window/forms/scaling.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -22,11 +24,9 @@ class QByteArray;
 namespace kvur::forms {
 
 struct FontDescription {
-    QString charset = "DEFAULT_CHARSET";  // the fonts are Unicode: no character set to pick
     QString color = "clWindowText";
     int height = -11;  // negative: the character height in pixels, internal leading left out
     QString name = "Tahoma";
-    QStringList style;  // fsBold, fsItalic, fsUnderline, fsStrikeOut; empty: regular
 };
 
 struct ControlDescription {
@@ -48,7 +48,6 @@ struct FormDescription {
     QString caption;
     QString color = "clBtnFace";
     FontDescription font;
-    bool oldCreateOrder = false;
     int pixelsPerInch = 96;  // the resolution the description was made at
     int textHeight = 13;     // the height of "0" in `font` at that resolution
     std::vector<ControlDescription> controls;

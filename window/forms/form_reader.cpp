@@ -89,14 +89,18 @@ void BindOnClick(TForm& form, const ControlDescription& description, QWidget* co
                      });
 }
 
-// Chains the controls in tab order; the first of them takes the focus when
-// the window first becomes active.
-void SetTabOrder(const std::map<int, QWidget*>& byTabOrder) {
+// Tab and Backtab go from control to control in tab order.
+void ChainInTabOrder(const std::map<int, QWidget*>& byTabOrder) {
     QWidget* previous = nullptr;
     for (const auto& [order, control] : byTabOrder) {
         if (previous != nullptr) QWidget::setTabOrder(previous, control);
         previous = control;
     }
+}
+
+// The first control in tab order takes the focus when the window first
+// becomes active.
+void FocusFirstInTabOrder(const std::map<int, QWidget*>& byTabOrder) {
     if (!byTabOrder.empty()) byTabOrder.begin()->second->setFocus(Qt::OtherFocusReason);
 }
 
@@ -121,7 +125,8 @@ void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
         if (auto* edit = qobject_cast<TEdit*>(widget)) edits.push_back(edit);
         form.AddControl(widget);
     }
-    SetTabOrder(byTabOrder);
+    ChainInTabOrder(byTabOrder);
+    FocusFirstInTabOrder(byTabOrder);
     // Lowered from the last to the first, so that a later label still lies
     // over an earlier one.
     std::for_each(labels.rbegin(), labels.rend(), [](TLabel* label) { label->lower(); });
