@@ -15,7 +15,6 @@ arithmetic is rounded to the 80-bit x87 extended format, done in software, so
 every machine gives the same result. kvur-cli gives the same answers on the
 command line and as a JSON Lines filter.")
 set(CPACK_PACKAGE_CONTACT ${KVUR_MAINTAINER})
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

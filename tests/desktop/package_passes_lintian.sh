@@ -4,11 +4,12 @@
 # Usage: package_passes_lintian.sh PACKAGE_DIR VERSION
 set -euo pipefail
 source "$(dirname "$0")/package.sh"
-kvur_unpack_package "$1" "$2"
+kvur_find_package "$1" "$2"
 # --allow-root: a CI machine may run the tests as root; lintian only warns then.
-report=$(lintian --pedantic --display-info --allow-root "$deb" 2>&1) || true
-if [ -n "$report" ]; then
-    echo "FAIL: lintian on $deb:" >&2
+status=0
+report=$(lintian --pedantic --display-info --allow-root "$deb" 2>&1) || status=$?
+if [ -n "$report" ] || [ $status -ne 0 ]; then
+    echo "FAIL: lintian on $deb (exit status $status):" >&2
     echo "$report" >&2
     exit 1
 fi
