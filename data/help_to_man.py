@@ -108,8 +108,11 @@ def sections(help_text):
 
 
 def main(template_file, output_file, *command):
-    help_text = subprocess.run([*command, "--help"], capture_output=True, text=True,
-                               encoding="utf-8", check=True).stdout
+    try:
+        help_text = subprocess.run([*command, "--help"], capture_output=True,
+                                   encoding="utf-8", check=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"help_to_man: {' '.join(command)} --help: {error}")
     parts = sections(help_text)
     page = []
     with open(template_file, encoding="utf-8") as template:
