@@ -1,5 +1,7 @@
 # `cpack` in the build directory makes the Debian package kvur_VERSION_ARCH.deb
-# from the install rules (KvurInstall.cmake), installed under /usr.
+# from the install rules (KvurInstall.cmake), installed under /usr. Its
+# Maintainer is KVUR_MAINTAINER (data/CMakeLists.txt), who also signs the
+# changelog.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvur)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -12,11 +14,12 @@ whether the equation has two, one or no real roots. Every step of the
 arithmetic is rounded to the 80-bit x87 extended format, done in software, so
 every machine gives the same result. kvur-cli gives the same answers on the
 command line and as a JSON Lines filter.")
-set(CPACK_PACKAGE_CONTACT "kvur developers")
+set(CPACK_PACKAGE_CONTACT ${KVUR_MAINTAINER})
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KVUR_WEB_HOME})
 # The shared libraries come from dpkg-shlibdeps run over the binaries; what
 # Qt loads at run time without linking it is named here: its X11 platform
 # plugin.

@@ -3,7 +3,9 @@
 
 Usage: man_page_matches_help.py KVUR_CLI MAN_PAGE
 
-The page may say more, but each part of the help must be found in it: every
+The page is written from the help (data/help_to_man.py); this reads it back
+as groff draws it. The page may say more, but each part of the help must be
+found in it: every
 synopsis line, every prose paragraph, every option with its description
 (and no option that the help lacks), every JSON request and answer, every
 exit status with its meaning. The page must also render without a warning
@@ -60,7 +62,7 @@ def help_options(blocks):
     options = []
     for block in blocks:
         for line in block.splitlines():
-            option = re.match(r"  (-\S*(?: [A-Z])?) {2,}(.*)", line)
+            option = re.match(r"  (-\S*(?:,? -\S*)*(?: [A-Z]+)?) {2,}(.*)", line)
             if option:
                 options.append([option.group(1), option.group(2)])
             elif options and block.startswith("  -") and line.startswith("   "):

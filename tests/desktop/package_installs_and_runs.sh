@@ -15,7 +15,8 @@ for path in usr/bin/kvur usr/bin/kvur-cli \
             usr/share/metainfo/$app_id.metainfo.xml \
             usr/share/icons/hicolor/32x32/apps/$app_id.png \
             usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-            usr/share/man/man1/kvur.1.gz usr/share/man/man1/kvur-cli.1.gz; do
+            usr/share/man/man1/kvur.1.gz usr/share/man/man1/kvur-cli.1.gz \
+            usr/share/doc/kvur/copyright usr/share/doc/kvur/changelog.gz; do
     [ -f "$root/$path" ] || fail "the package lacks /$path"
 done
 
