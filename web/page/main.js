@@ -1,0 +1,51 @@
+// The page's start: the module, the fonts and the window at once; then
+// window.kvur.ready resolves and window.kvur.answer answers. The decimal
+// separator follows the browser's language, read again when it changes.
+import form from '../form.js';
+import { loadModule } from './module.js';
+import { buildWindow } from './window.js';
+
+// The decimal point of the browser's preferred languages, as text.
+function browserDecimalPoint() {
+  try {
+    const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+    return parts.find((part) => part.type === 'decimal')?.value ?? '';
+  } catch {
+    return '';  // a language tag that Intl does not take
+  }
+}
+
+function loadFonts() {
+  return Promise.all(
+    form.fonts.map((font) => {
+      const face = new FontFace(font.family, `url(${font.file})`);
+      document.fonts.add(face);
+      return face.load();
+    }),
+  );
+}
+
+async function start() {
+  const [kvur] = await Promise.all([loadModule(), loadFonts()]);
+  const useBrowserSeparator = () => kvur.useDecimalSeparator(browserDecimalPoint());
+  useBrowserSeparator();
+  window.addEventListener('languagechange', useBrowserSeparator);
+  buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
+  window.kvur.answer = kvur.answer;
+  performance.mark('kvur-ready');
+}
+
+window.kvur = {
+  answer() {
+    throw new Error('kvur is not ready yet: await window.kvur.ready');
+  },
+};
+window.kvur.ready = start();
+window.kvur.ready.catch((failure) => {
+  document.getElementById('Form1').textContent = `kvur cannot start: ${failure.message}`;
+});
+
+// Offline from the first visit on, once the page is up.
+if ('serviceWorker' in navigator) {
+  window.kvur.ready.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+}
