@@ -48,6 +48,10 @@ cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest"
 cp "$root"/web/page/*.js "$staging/page/"
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
 QT_QPA_PLATFORM=offscreen "$native/web/form/kvur-web-form" "$staging"
+# The fonts that it ships are asked for with the page, before its code runs.
+preloads=$(cd "$staging" && find fonts -name '*.ttf' 2>/dev/null | LC_ALL=C sort |
+    sed 's|.*|<link rel="preload" href="&" as="font" type="font/ttf" crossorigin>|' | tr '\n' ' ')
+sed -i "s|<!-- @FONTS@ -->|${preloads% }|" "$staging/index.html"
 
 # The service worker caches every file of the site under their digest.
 files=$(cd "$staging" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

@@ -23,10 +23,11 @@ export function siteFiles() {
 // The window's client area of the desktop: the viewport.
 export const viewport = { width: 517, height: 541 };
 
-export async function launch() {
+// `languages`: the browser's preferred languages, navigator.languages.
+export async function launch(languages = 'en-US') {
   // Root may not run chromium's sandbox; the pages are this project's own.
   const args = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
-  return puppeteer.launch({ executablePath: chromium, headless: true, args: [...args, '--lang=en-US'] });
+  return puppeteer.launch({ executablePath: chromium, headless: true, args: [...args, `--accept-lang=${languages}`] });
 }
 
 export async function startServer(port = 0) {

@@ -8,8 +8,8 @@ import { buildWindow } from './window.js';
 // The decimal point of the browser's preferred languages, as text.
 function browserDecimalPoint() {
   try {
-    const parts = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
-    return parts.find((part) => part.type === 'decimal')?.value ?? '';
+    const number = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+    return number.find((part) => part.type === 'decimal')?.value ?? '';
   } catch {
     return '';  // a language tag that Intl does not take
   }
@@ -25,12 +25,18 @@ function loadFonts() {
   );
 }
 
+// While the module and the fonts are on their way, the browser's number
+// format is read for the first time, which loads its locale data (some
+// 30 ms), and the window is made; its buttons wait for the module.
 async function start() {
-  const [kvur] = await Promise.all([loadModule(), loadFonts()]);
-  const useBrowserSeparator = () => kvur.useDecimalSeparator(browserDecimalPoint());
-  useBrowserSeparator();
-  window.addEventListener('languagechange', useBrowserSeparator);
+  const loading = Promise.all([loadModule(), loadFonts()]);
+  const decimalPoint = browserDecimalPoint();
+  const kvur = {};
   buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
+  const [module] = await loading;
+  Object.assign(kvur, module);
+  kvur.useDecimalSeparator(decimalPoint);
+  window.addEventListener('languagechange', () => kvur.useDecimalSeparator(browserDecimalPoint()));
   window.kvur.answer = kvur.answer;
   performance.mark('kvur-ready');
 }

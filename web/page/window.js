@@ -122,9 +122,11 @@ function reportFailure(errorBox, text) {
 
 // The commands, by the handler names that the description binds: each
 // reads the three boxes and sets one label's caption, or shows the error
-// box and changes nothing.
+// box and changes nothing. `kvur` is the module, filled in once it is
+// loaded; a press before that does nothing.
 function commands(controls, kvur, errorBox) {
   const run = (show) => () => {
+    if (!kvur.answer) return;
     const answer = kvur.answer({ a: controls.Edit1.value, b: controls.Edit2.value, c: controls.Edit3.value });
     if (answer.error) {
       reportFailure(errorBox, kvur.errorBoxText(answer.message));
