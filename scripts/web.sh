@@ -49,8 +49,11 @@ cp "$root"/web/page/*.js "$staging/page/"
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
 QT_QPA_PLATFORM=offscreen "$native/web/form/kvur-web-form" "$staging"
 # The fonts that it ships are asked for with the page, before its code runs.
-preloads=$(cd "$staging" && find fonts -name '*.ttf' 2>/dev/null | LC_ALL=C sort |
-    sed 's|.*|<link rel="preload" href="&" as="font" type="font/ttf" crossorigin>|' | tr '\n' ' ')
+preloads=
+if [ -d "$staging/fonts" ]; then
+    preloads=$(cd "$staging" && find fonts -name '*.ttf' | LC_ALL=C sort |
+        sed 's|.*|<link rel="preload" href="&" as="font" type="font/ttf" crossorigin>|' | tr '\n' ' ')
+fi
 sed -i "s|<!-- @FONTS@ -->|${preloads% }|" "$staging/index.html"
 
 # The service worker caches every file of the site under their digest.

@@ -35,6 +35,11 @@ export async function startServer(port = 0) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// The families of the fonts that the page has loaded from the site.
+export function loadedFonts(page) {
+  return page.evaluate(() => [...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family));
+}
+
 // A page with the site loaded and ready, in `context` (a browser or one of
 // its contexts). Errors on the page fail the test that reads `errors`.
 export async function openPage(context, url, { before } = {}) {

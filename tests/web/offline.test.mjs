@@ -2,7 +2,7 @@
 // the page starts, answers and computes with the server gone.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launch, openPage, siteFiles, startServer } from './browser.mjs';
+import { launch, loadedFonts, openPage, siteFiles, startServer } from './browser.mjs';
 
 let browser;
 
@@ -47,7 +47,7 @@ test('a page visited once works with the server gone', async () => {
     await page.type('#Edit3', '6');
     await page.click('#Button1');
     assert.equal(await page.$eval('#Label3', (label) => label.textContent), 'D=5*5-4*1*6=1');
-    assert.ok(await page.evaluate(() => document.fonts.check('27px Tahoma')));
+    assert.deepEqual(await loadedFonts(page), ['Tahoma']);
     assert.deepEqual(errors, []);
   }
   await context.close();

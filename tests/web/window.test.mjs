@@ -2,7 +2,7 @@
 // pressing keys, and reading what the page shows.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
-import { formOf, launch, openPage, startServer } from './browser.mjs';
+import { formOf, launch, loadedFonts, openPage, startServer } from './browser.mjs';
 
 let browser;
 let server;
@@ -25,6 +25,8 @@ beforeEach(async () => {
   ({ page, errors } = await openPage(browser, url));
 });
 
+// "#c0dcc0" → "rgb(192, 220, 192)", as the browser computes a colour.
+const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
 const focused = () => page.evaluate(() => document.activeElement.id);
 const text = (id) => page.$eval(`#${id}`, (element) => element.textContent);
 const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
@@ -70,16 +72,19 @@ describe('layout', () => {
       else assert.equal(seen.width, control.width, where);
       assert.equal(seen.size, `${control.font.size}px`, where);
       assert.equal(seen.family, control.font.family, where);
-      assert.equal(seen.color, 'rgb(0, 0, 0)', where);
+      assert.equal(seen.color, rgb(control.font.color), where);
       assert.equal(seen.text, control.class === 'TEdit' ? control.text : control.caption, where);
     }
     const client = await page.$eval('#Form1', (element) => ({
       color: getComputedStyle(element).backgroundColor,
       scrolls: element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight,
     }));
-    assert.deepEqual(client, { color: 'rgb(192, 220, 192)', scrolls: false });
+    assert.deepEqual(client, { color: rgb(form.color), scrolls: false });
+    assert.equal(form.color, '#c0dcc0');
     assert.equal(await page.title(), 'Программа определения кол-ва корней КВУР');
-    assert.ok(await page.evaluate(() => document.fonts.check('27px Tahoma')), 'the shipped Tahoma is loaded');
+    // Debian's fonts-wine is among the build's packages, so the page ships its Tahoma.
+    assert.deepEqual(form.fonts.map((font) => font.family), ['Tahoma']);
+    assert.deepEqual(await loadedFonts(page), ['Tahoma']);
   });
 
   test('a report wider than the client area brings a scroll bar, a short one takes it away', async () => {
@@ -128,8 +133,10 @@ describe('keyboard', () => {
     await page.type('#Edit2', '12.5');
     await page.focus('#Edit1');
     await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => String(window.getSelection()) || document.activeElement.value.slice(
-      document.activeElement.selectionStart, document.activeElement.selectionEnd)), '12.5');
+    assert.deepEqual(
+      await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+      [0, 4],
+    );
     await page.click('#Label1');
     assert.equal(await focused(), 'Edit2');
   });
@@ -192,8 +199,9 @@ describe('commands', () => {
         })),
         { caption: 'kvur', text: message, modal: true },
       );
-      // The window under the box takes no click.
-      await page.mouse.click(200, 100);
+      // The window under the box takes no click: the focus stays on OK.
+      await page.mouse.click(120, 147);
+      assert.equal(await focused(), 'ErrorBoxOK');
       await page.click('#ErrorBoxOK');
       assert.equal(await isOpen(), false);
       assert.equal(await focused(), button);

@@ -100,7 +100,7 @@ function handleKeys(client, order) {
       // A button presses itself on Enter with any modifier; the window's
       // buttons only without Shift, Ctrl and Alt.
       event.preventDefault();
-      if (!event.shiftKey && !event.ctrlKey && !event.altKey && !event.repeat) focused.click();
+      if (!event.shiftKey && !event.ctrlKey && !event.altKey) focused.click();
     }
   });
   // A press on the background or on a label leaves the focus where it is.
@@ -167,5 +167,10 @@ export function buildWindow(form, kvur, client, errorBox) {
     .map((control) => controls[control.name]);
   for (const element of order) element.tabIndex = 0;
   handleKeys(client, order);
+  // A press beside the box's button, or outside the box, leaves the focus
+  // on the button.
+  errorBox.addEventListener('mousedown', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+  });
   order[0]?.focus();
 }
