@@ -4,7 +4,8 @@
 // 1. navigation → ready: from the start of a navigation with empty caches
 //    to window.kvur.ready (module compiled, fonts loaded, window laid out);
 // 2. what the browser downloads, without the font: every file of the site
-//    but fonts/ (the page's own loads and the service worker's), gzipped;
+//    but fonts/ (the page's own loads, the service worker and what it
+//    caches), gzipped;
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
 //    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test).
 import { spawnSync } from 'node:child_process';
@@ -33,7 +34,8 @@ async function readyTimes(browser, url) {
 }
 
 function downloads() {
-  const rows = siteFiles()
+  // The service worker's own script is not in its list, but is downloaded.
+  const rows = [...siteFiles(), 'sw.js']
     .filter((file) => file !== './' && !file.startsWith('fonts/'))
     .map((file) => {
       const bytes = readFileSync(join(site, file));
