@@ -10,6 +10,8 @@ namespace {
 
 char separator = '.';
 
+}  // namespace
+
 // One byte that stands for a character by itself: a lone byte of 0x80 or
 // above is a piece of a UTF-8 sequence, or a character of a legacy code
 // page, and would never match a UTF-8 text.
@@ -18,8 +20,6 @@ char SeparatorFromRadix(const char* radix) {
     const auto byte = static_cast<unsigned char>(radix[0]);
     return byte < 0x80 ? radix[0] : '.';
 }
-
-}  // namespace
 
 void LoadDecimalSeparator() {
     // newlocale with "" resolves LC_ALL, LC_NUMERIC and LANG as setlocale

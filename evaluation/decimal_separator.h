@@ -13,6 +13,11 @@ namespace kvur {
 //   de_DE.UTF-8 → ','   C → '.'   ps_AF.UTF-8 (U+066B, two bytes) → '.'
 void LoadDecimalSeparator();
 
+// The separator for a locale's decimal point as text (UTF-8): the point
+// when it is one byte below 0x80, '.' for anything else.
+//   "," → ','   "." → '.'   "\u066B" → '.'   "" → '.'   nullptr → '.'
+char SeparatorFromRadix(const char* radix);
+
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 

@@ -24,3 +24,10 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream groff-base librsvg2-bin imagemagick
                     dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon
                     libxcb1-dev openbox)
+# What the web page needs on top: its compiler and node, which serves it;
+# for its tests and benchmark a browser and npm (puppeteer-core, from
+# package-lock.json). Debian's nodejs comes without npm; a node installed
+# from elsewhere brings its own, which Debian's npm would conflict with.
+KVUR_WEB_PACKAGES=(emscripten nodejs)
+KVUR_WEB_TEST_PACKAGES=(chromium)
+command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)

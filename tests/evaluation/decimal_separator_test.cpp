@@ -101,5 +101,18 @@ TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorThatIsNoAsciiByte) {
     }
 }
 
+// The same rule for a point that comes as text, as a browser gives it.
+TEST(SeparatorFromRadixTest, TakesOneAsciiByteAndGivesAPointForAnythingElse) {
+    struct Case {
+        const char* radix;
+        char separator;
+    };
+    for (const Case& c : {Case{",", ','}, Case{".", '.'}, Case{"'", '\''}, Case{"\u066B", '.'},
+                          Case{"\xae", '.'}, Case{",,", '.'}, Case{"", '.'}, Case{nullptr, '.'}}) {
+        SCOPED_TRACE(c.radix == nullptr ? "nullptr" : c.radix);
+        EXPECT_EQ(SeparatorFromRadix(c.radix), c.separator);
+    }
+}
+
 }  // namespace
 }  // namespace kvur

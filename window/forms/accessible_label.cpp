@@ -10,14 +10,12 @@ namespace {
 
 constexpr char kLive[] = "kvurLiveLabel";
 
-bool IsLive(const QWidget& label) { return label.property(kLive).toBool(); }
-
 class AccessibleLabel : public QAccessibleWidget {
 public:
     explicit AccessibleLabel(TLabel* label) : QAccessibleWidget(label) {}
 
     QAccessible::Role role() const override {
-        return IsLive(*widget()) ? QAccessible::Notification : QAccessible::StaticText;
+        return IsLive(*static_cast<const TLabel*>(widget())) ? QAccessible::Notification : QAccessible::StaticText;
     }
 
     QString text(QAccessible::Text kind) const override {
@@ -36,6 +34,8 @@ QAccessibleInterface* DescribeLabel(const QString&, QObject* object) {
 void InstallLabelAccessibility() { QAccessible::installFactory(DescribeLabel); }
 
 void MakeLive(TLabel& label) { label.setProperty(kLive, true); }
+
+bool IsLive(const TLabel& label) { return label.property(kLive).toBool(); }
 
 void NotifyCaptionChanged(TLabel& label) {
     QAccessibleEvent renamed(&label, QAccessible::NameChanged);

@@ -18,6 +18,7 @@ class TLabel;
 void InstallLabelAccessibility();
 
 void MakeLive(TLabel& label);
+bool IsLive(const TLabel& label);
 
 // Tells screen readers that the caption has changed; TLabel::SetCaption
 // calls it after each change.

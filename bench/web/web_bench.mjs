@@ -1,0 +1,112 @@
+// The page's figures, measured in Debian's headless chromium from a server
+// on 127.0.0.1 (the site of scripts/web.sh, build/web or KVUR_SITE):
+//   node bench/web/web_bench.mjs
+// 1. navigation → ready: from the start of a navigation with empty caches
+//    to window.kvur.ready (module compiled, fonts loaded, window laid out);
+// 2. what the browser downloads, without the font: every file of the site
+//    but fonts/ (the page's own loads, the service worker and what it
+//    caches), gzipped;
+// 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
+//    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test).
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch, openPage, root, site, siteFiles, startServer } from '../../tests/web/browser.mjs';
+
+const loads = 15;
+const evaluations = 50000;
+const native = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
+
+const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+
+async function readyTimes(browser, url) {
+  const times = [];
+  for (let i = 0; i < loads; i++) {
+    const context = await browser.createBrowserContext();
+    const { page } = await openPage(context, url);
+    times.push(await page.evaluate(() => performance.getEntriesByName('kvur-ready')[0].startTime));
+    await context.close();
+  }
+  return times;
+}
+
+function downloads() {
+  // The service worker's own script is not in its list, but is downloaded.
+  const rows = [...siteFiles(), 'sw.js']
+    .filter((file) => file !== './' && !file.startsWith('fonts/'))
+    .map((file) => {
+      const bytes = readFileSync(join(site, file));
+      return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+    });
+  return rows;
+}
+
+// Evaluations of varied coefficients, the same on every run.
+function requests() {
+  let seed = 12345;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const number = () => `${next() < 0.5 ? '-' : ''}${(next() * 1000).toPrecision(1 + Math.floor(next() * 15))}`;
+  return Array.from({ length: evaluations }, () => ({ a: number(), b: number(), c: number() }));
+}
+
+async function pageEvaluation(browser, url, batch) {
+  const { page } = await openPage(browser, url);
+  return page.evaluate((all) => {
+    for (const request of all.slice(0, 1000)) window.kvur.answer(request);  // warm-up
+    const start = performance.now();
+    for (const request of all) window.kvur.answer(request);
+    return ((performance.now() - start) * 1000) / all.length;
+  }, batch);
+}
+
+function nativeEvaluation(batch) {
+  const dir = mkdtempSync(join(tmpdir(), 'kvur-bench-'));
+  try {
+    const file = join(dir, 'requests.jsonl');
+    const run = (lines) => {
+      writeFileSync(file, lines.map((request) => `${JSON.stringify(request)}\n`).join(''));
+      const best = [];
+      for (let i = 0; i < 5; i++) {
+        const start = process.hrtime.bigint();
+        const result = spawnSync(join(native, 'cli/kvur-cli'), ['--batch'], {
+          stdio: ['pipe', 'ignore', 'inherit'],
+          input: readFileSync(file),
+          env: { ...process.env, LC_ALL: 'C.UTF-8' },
+        });
+        if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
+        best.push(Number(process.hrtime.bigint() - start) / 1000);
+      }
+      return Math.min(...best);
+    };
+    // The program's start and end, measured on one request, are left out.
+    return (run(batch) - run(batch.slice(0, 1))) / (batch.length - 1);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+const { server, url } = await startServer();
+const browser = await launch();
+try {
+  const times = await readyTimes(browser, url);
+  console.log(`navigation → ready, ${loads} loads with empty caches: median ${median(times).toFixed(1)} ms, ` +
+    `min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms (goal < 100 ms)`);
+
+  const rows = downloads();
+  for (const row of rows) console.log(`  ${row.file.padEnd(22)} ${kib(row.raw).padStart(10)} ${kib(row.gzipped).padStart(10)} gzipped`);
+  const total = rows.reduce((sum, row) => sum + row.gzipped, 0);
+  console.log(`download without the font: ${kib(rows.reduce((sum, row) => sum + row.raw, 0))}, ` +
+    `${kib(total)} gzipped (goal < 100 KiB)`);
+
+  const batch = requests();
+  const inPage = await pageEvaluation(browser, url, batch);
+  const natively = nativeEvaluation(batch);
+  console.log(`one evaluation ({a,b,c} → answer), ${evaluations} of them: page ${inPage.toFixed(2)} µs, ` +
+    `native kvur-cli --batch ${natively.toFixed(2)} µs: ${(inPage / natively).toFixed(2)}× (goal within 5×)`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,55 @@
+// Debian's chromium, headless, driven by puppeteer-core, on the site that
+// scripts/web.sh built (build/web, or KVUR_SITE) served on 127.0.0.1.
+import { readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../../web/serve.mjs';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.KVUR_SITE ?? join(root, 'build/web');
+export const chromium = process.env.KVUR_CHROMIUM ?? '/usr/bin/chromium';
+
+// What the page was built from: the desktop's reading of the window.
+export async function formOf() {
+  return (await import(pathToFileURL(join(site, 'form.js')))).default;
+}
+
+export function siteFiles() {
+  const sw = readFileSync(join(site, 'sw.js'), 'utf8');
+  return [...sw.match(/files: \[([^\]]*)\]/)[1].matchAll(/'([^']*)'/g)].map((m) => m[1]);
+}
+
+// The window's client area of the desktop: the viewport.
+export const viewport = { width: 517, height: 541 };
+
+// `languages`: the browser's preferred languages, navigator.languages.
+export async function launch(languages = 'en-US') {
+  // Root may not run chromium's sandbox; the pages are this project's own.
+  const args = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+  return puppeteer.launch({ executablePath: chromium, headless: true, args: [...args, `--accept-lang=${languages}`] });
+}
+
+export async function startServer(port = 0) {
+  const server = await serve(site, port);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The families of the fonts that the page has loaded from the site.
+export function loadedFonts(page) {
+  return page.evaluate(() => [...document.fonts].filter((face) => face.status === 'loaded').map((face) => face.family));
+}
+
+// A page with the site loaded and ready, in `context` (a browser or one of
+// its contexts). Errors on the page fail the test that reads `errors`.
+export async function openPage(context, url, { before } = {}) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport(viewport);
+  if (before) await before(page);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kvur !== undefined);
+  await page.evaluate(() => window.kvur.ready);
+  return { page, errors };
+}

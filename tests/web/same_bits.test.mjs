@@ -1,0 +1,79 @@
+// Same bits: the cross check's requests answered by window.kvur.answer in
+// the page and by the native kvur-cli --batch agree field for field, on
+// every request. The native build is KVUR_NATIVE_BUILD (build/test); the
+// count of generated requests is KVUR_CROSS_REQUESTS, as in the cross check.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import { launch, openPage, root, startServer } from './browser.mjs';
+
+const native = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
+const count = process.env.KVUR_CROSS_REQUESTS ?? '120000';
+const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
+
+let browser;
+let server;
+let url;
+
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+function lines(bytes) {
+  const all = [];
+  for (let start = 0, end; (end = bytes.indexOf(10, start)) >= 0; start = end + 1) all.push(bytes.subarray(start, end));
+  return all;
+}
+
+// A line that is a JSON object goes to the page as that object; any other
+// (malformed JSON, not an object, not UTF-8) as its bytes.
+function asRequest(line) {
+  try {
+    const value = JSON.parse(strictUtf8.decode(line));
+    if (value !== null && typeof value === 'object' && !Array.isArray(value)) return { object: value };
+  } catch {
+    // not JSON, or not UTF-8
+  }
+  return { bytes: Buffer.from(line).toString('base64') };
+}
+
+test('the page answers the cross-check requests exactly as kvur-cli --batch', { timeout: 600_000 }, async () => {
+  const requestFile = execFileSync(join(native, 'tests/cross/kvur-make-requests'), [count], { maxBuffer: 1 << 30 });
+  const nativeAnswers = execFileSync(join(native, 'cli/kvur-cli'), ['--batch'], {
+    input: requestFile,
+    env: { ...process.env, LC_ALL: 'C.UTF-8' },
+    maxBuffer: 1 << 30,
+  });
+  const requests = lines(requestFile).map(asRequest);
+  const expected = lines(nativeAnswers).map((line) => JSON.parse(line.toString('utf8')));
+  assert.equal(expected.length, requests.length);
+  const objects = requests.filter((request) => request.object).length;
+  assert.ok(objects > 0.99 * requests.length, `${objects} of ${requests.length} requests are objects`);
+
+  const { page, errors } = await openPage(browser, url);
+  const answered = [];
+  for (let at = 0; at < requests.length; at += 10000) {
+    const chunk = requests.slice(at, at + 10000);
+    answered.push(...(await page.evaluate((batch) => batch.map((request) => window.kvur.answer(
+      request.object ?? Uint8Array.from(atob(request.bytes), (c) => c.charCodeAt(0)))), chunk)));
+  }
+  const differing = [];
+  for (const [i, answer] of answered.entries()) {
+    try {
+      assert.deepStrictEqual(Object.entries(answer), Object.entries(expected[i]));
+    } catch {
+      differing.push(`line ${i + 1}: ${JSON.stringify(requests[i]).slice(0, 200)}\n  native: ${JSON.stringify(
+        expected[i]).slice(0, 200)}\n  page:   ${JSON.stringify(answer).slice(0, 200)}`);
+    }
+  }
+  assert.equal(answered.length, expected.length);
+  assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${expected.length} answers differ`);
+  assert.deepEqual(errors, []);
+  console.log(`same bits: ${expected.length} requests, ${objects} as objects, 0 differ`);
+});

@@ -1,0 +1,317 @@
+// The window in the page, used as a person would: typing, clicking and
+// pressing keys, and reading what the page shows.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import { formOf, launch, loadedFonts, openPage, startServer } from './browser.mjs';
+
+let browser;
+let server;
+let url;
+let form;
+let page;
+let errors;
+
+before(async () => {
+  form = await formOf();
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+beforeEach(async () => {
+  await page?.close();
+  ({ page, errors } = await openPage(browser, url));
+});
+
+// "#c0dcc0" → "rgb(192, 220, 192)", as the browser computes a colour.
+const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16)).join(', ')})`;
+const focused = () => page.evaluate(() => document.activeElement.id);
+const text = (id) => page.$eval(`#${id}`, (element) => element.textContent);
+const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
+
+async function fill(a, b, c) {
+  for (const [id, value] of [['Edit1', a], ['Edit2', b], ['Edit3', c]]) {
+    await page.click(`#${id}`, { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    if (value) await page.type(`#${id}`, value);
+  }
+}
+
+describe('layout', () => {
+  test('every control stands where the desktop puts it, in its font and colours', async () => {
+    const shown = await page.evaluate(() => {
+      const client = document.getElementById('Form1').getBoundingClientRect();
+      return [...document.querySelectorAll('#Form1 > *')].map((element) => {
+        const box = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return {
+          name: element.id,
+          left: box.left - client.left,
+          top: box.top - client.top,
+          width: box.width,
+          height: box.height,
+          size: style.fontSize,
+          family: style.fontFamily.split(',')[0].replaceAll('"', ''),
+          color: style.color,
+          text: element instanceof HTMLInputElement ? element.value : element.textContent,
+        };
+      });
+    });
+    assert.deepEqual(shown.map((control) => control.name), form.controls.map((control) => control.name));
+    for (const [i, control] of form.controls.entries()) {
+      const seen = shown[i];
+      const where = `${control.name}: ${JSON.stringify(seen)}`;
+      assert.equal(seen.left, control.left, where);
+      assert.equal(seen.top, control.top, where);
+      assert.equal(seen.height, control.height, where);
+      // A label is as wide as its text; the browser places glyphs at
+      // fractions of a pixel where the desktop rounds each advance.
+      if (control.class === 'TLabel') assert.ok(Math.abs(seen.width - control.width) < 3, where);
+      else assert.equal(seen.width, control.width, where);
+      assert.equal(seen.size, `${control.font.size}px`, where);
+      assert.equal(seen.family, control.font.family, where);
+      assert.equal(seen.color, rgb(control.font.color), where);
+      assert.equal(seen.text, control.class === 'TEdit' ? control.text : control.caption, where);
+    }
+    const client = await page.$eval('#Form1', (element) => ({
+      color: getComputedStyle(element).backgroundColor,
+      scrolls: element.scrollWidth > element.clientWidth || element.scrollHeight > element.clientHeight,
+    }));
+    assert.deepEqual(client, { color: rgb(form.color), scrolls: false });
+    assert.equal(form.color, '#c0dcc0');
+    assert.equal(await page.title(), 'Программа определения кол-ва корней КВУР');
+    // Debian's fonts-wine is among the build's packages, so the page ships its Tahoma.
+    assert.deepEqual(form.fonts.map((font) => font.family), ['Tahoma']);
+    assert.deepEqual(await loadedFonts(page), ['Tahoma']);
+  });
+
+  test('a report wider than the client area brings a scroll bar, a short one takes it away', async () => {
+    const scrolls = () => page.$eval('#Form1', (element) => element.scrollWidth > element.clientWidth);
+    await fill('1', '123456789123456789', '1');
+    await page.click('#Button1');
+    assert.equal(await text('Label3'), 'D=123456789123456789*123456789123456789-4*1*1=1.52415787806737E34');
+    assert.equal(await scrolls(), true);
+    await fill('1', '5', '6');
+    await page.click('#Button1');
+    assert.equal(await scrolls(), false);
+  });
+});
+
+describe('keyboard', () => {
+  test('the focus starts in Edit1; Tab and Shift+Tab follow the tab order round', async () => {
+    assert.equal(await focused(), 'Edit1');
+    const order = ['Edit1', 'Edit2', 'Edit3', 'Button1', 'Button2'];
+    for (const next of [...order.slice(1), 'Edit1']) {
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), next);
+    }
+    for (const previous of ['Button2', ...order.slice(0, -1).reverse()]) {
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await focused(), previous);
+    }
+  });
+
+  test('arrows move between the buttons and round to the boxes', async () => {
+    const cases = [
+      ['Button1', 'ArrowRight', 'Button2'], ['Button1', 'ArrowDown', 'Button2'],
+      ['Button2', 'ArrowRight', 'Edit1'], ['Button2', 'ArrowDown', 'Edit1'],
+      ['Button1', 'ArrowLeft', 'Edit3'], ['Button1', 'ArrowUp', 'Edit3'],
+      ['Button2', 'ArrowLeft', 'Button1'], ['Button2', 'ArrowUp', 'Button1'],
+    ];
+    for (const [from, key, to] of cases) {
+      await page.focus(`#${from}`);
+      await page.keyboard.press(key);
+      assert.equal(await focused(), to, `${key} on ${from}`);
+    }
+  });
+
+  test('Tab into a box selects its text; a click on a label moves no focus', async () => {
+    await page.type('#Edit2', '12.5');
+    await page.focus('#Edit1');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(
+      await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+      [0, 4],
+    );
+    await page.click('#Label1');
+    assert.equal(await focused(), 'Edit2');
+  });
+
+  test('Space and Enter press the focused button; Enter in a box, Shift+Enter and Escape press nothing', async () => {
+    await fill('1', '5', '6');
+    await page.focus('#Edit3');
+    for (const key of ['Enter', 'Escape']) await page.keyboard.press(key);
+    await page.focus('#Button1');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Shift');
+    await page.keyboard.press('Escape');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['', '']);
+    await page.keyboard.press('Space');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['D=5*5-4*1*6=1', '']);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    assert.equal(await text('Label4'), 'Уравнение имеет два корня');
+    assert.equal(await focused(), 'Button2');
+  });
+});
+
+describe('commands', () => {
+  test('each button writes its own label and nothing else', async () => {
+    await fill('1', '2', '1');
+    await page.click('#Button2');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['', 'Уравнение имеет один корень']);
+    await page.click('#Button1');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['D=2*2-4*1*1=0', 'Уравнение имеет один корень']);
+    await fill('2', '1', '3');
+    await page.click('#Button1');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['D=1*1-4*2*3=-23', 'Уравнение имеет один корень']);
+    assert.deepEqual(
+      await page.$$eval('.TEdit', (edits) => edits.map((edit) => edit.value)),
+      ['2', '1', '3'],
+    );
+    assert.deepEqual(errors, []);
+  });
+
+  test('a failure opens the modal error box; the page stays as it was; OK gives the focus back', async () => {
+    await fill('1', '5', '6');
+    await page.click('#Button1');
+    await page.click('#Button2');
+    const cases = [
+      [['', '', ''], 'Button1', "'' is not a valid floating point value."],
+      [['abc', 'x', '1'], 'Button2', "'abc' is not a valid floating point value."],
+      [['1', '1e200', '1'], 'Button1', 'Floating point overflow.'],
+      [['1', '1e200', '1'], 'Button2', 'Floating point overflow.'],
+    ];
+    for (const [[a, b, c], button, message] of cases) {
+      await fill(a, b, c);
+      await page.click(`#${button}`);
+      assert.equal(await isOpen(), true, message);
+      assert.deepEqual(
+        await page.$eval('#ErrorBox', (box) => ({
+          caption: document.getElementById(box.getAttribute('aria-labelledby')).textContent,
+          text: document.getElementById(box.getAttribute('aria-describedby')).textContent,
+          modal: box.matches(':modal'),
+        })),
+        { caption: 'kvur', text: message, modal: true },
+      );
+      // The window under the box takes no click: the focus stays on OK.
+      await page.mouse.click(120, 147);
+      assert.equal(await focused(), 'ErrorBoxOK');
+      await page.click('#ErrorBoxOK');
+      assert.equal(await isOpen(), false);
+      assert.equal(await focused(), button);
+      assert.deepEqual([await text('Label3'), await text('Label4')], ['D=5*5-4*1*6=1', 'Уравнение имеет два корня']);
+    }
+    await fill('1', '-3', '2');
+    await page.click('#Button1');
+    assert.equal(await text('Label3'), 'D=-3*-3-4*1*2=1');
+  });
+
+  test('Escape and Enter close the box too; a long message is shortened as the desktop draws it', async () => {
+    const typed = 'x'.repeat(2000);
+    await page.$eval('#Edit1', (edit, value) => { edit.value = value; }, typed);
+    await page.focus('#Button2');
+    await page.keyboard.press('Enter');
+    const message = `'${typed}' is not a valid floating point value.`;
+    assert.equal(await text('ErrorBoxText'), `${message.slice(0, 500)}…${message.slice(-499)}`);
+    await page.keyboard.press('Escape');
+    assert.equal(await isOpen(), false);
+    assert.equal(await focused(), 'Button2');
+    await page.keyboard.press('Enter');
+    assert.equal(await isOpen(), true);
+    await page.keyboard.press('Enter');
+    assert.equal(await isOpen(), false);
+    assert.equal(await focused(), 'Button2');
+  });
+});
+
+describe('decimal separator', () => {
+  test("is the browser's from the start", async () => {
+    const german = await launch('de-DE,de');
+    try {
+      const opened = await openPage(german, url);
+      assert.deepEqual(await opened.page.evaluate(() => [navigator.languages, window.kvur.answer({ format: '3ff8000000000000' })]),
+        [['de-DE', 'de'], { text: '1,5' }]);
+      await opened.page.type('#Edit1', '1');
+      await opened.page.type('#Edit2', '0,5');
+      await opened.page.type('#Edit3', '0');
+      await opened.page.click('#Button1');
+      assert.equal(await opened.page.$eval('#Label3', (label) => label.textContent), 'D=0,5*0,5-4*1*0=0,25');
+    } finally {
+      await german.close();
+    }
+  });
+
+  test("follows the browser's languages, read again when they change", async () => {
+    await page.close();
+    ({ page, errors } = await openPage(browser, url, {
+      before: (p) => p.evaluateOnNewDocument(() => {
+        window.languages = ['de-DE', 'en'];
+        Object.defineProperty(Navigator.prototype, 'languages', { get: () => window.languages });
+      }),
+    }));
+    const cases = [
+      [['de-DE', 'en'], '2,5', 'D=2,5*2,5-4*1*1=2,25'],
+      [['en-US'], '2.5', 'D=2.5*2.5-4*1*1=2.25'],
+      [['ar-EG'], '2.5', 'D=2.5*2.5-4*1*1=2.25'],  // «٫»: two bytes in UTF-8
+      [['fr-FR'], '2,5', 'D=2,5*2,5-4*1*1=2,25'],
+    ];
+    for (const [languages, b, report] of cases) {
+      await page.evaluate((list) => {
+        window.languages = list;
+        window.dispatchEvent(new Event('languagechange'));
+      }, languages);
+      await fill('1', b, '1');
+      await page.click('#Button1');
+      assert.equal(await text('Label3'), report, languages.join());
+      assert.equal(await isOpen(), false);
+    }
+  });
+});
+
+describe('accessibility', () => {
+  test('boxes named a, b, c; buttons by their captions; results live; the box an alert dialog', async () => {
+    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const nodes = [];
+    const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
+    walk(tree);
+    const named = (role) => nodes.filter((node) => node.role === role).map((node) => node.name);
+    assert.deepEqual(named('textbox'), ['a', 'b', 'c']);
+    assert.deepEqual(named('button'), ['Дискриминант', 'Корень']);
+    assert.deepEqual(
+      await page.$$eval('[aria-live]', (live) => live.map((element) => [element.id, element.getAttribute('aria-live'), element.getAttribute('role')])),
+      [['Label3', 'polite', 'status'], ['Label4', 'polite', 'status']],
+    );
+    await page.click('#Button1');
+    const dialog = (await page.accessibility.snapshot()).children.find((node) => node.role === 'alertdialog');
+    assert.equal(dialog?.name, 'kvur');
+    assert.equal(dialog?.description, "'' is not a valid floating point value.");
+  });
+});
+
+describe('window.kvur.answer', () => {
+  test('answers the batch requests as kvur-cli --batch does', async () => {
+    const cases = [
+      [{ a: '1', b: '5', c: '6' }, {
+        a: '3ff0000000000000', b: '4014000000000000', c: '4018000000000000', d: '3ff0000000000000',
+        report: 'D=5*5-4*1*6=1', verdict: 'Уравнение имеет два корня',
+      }],
+      [{ parse: '1,5', separator: ',' }, { value: '3fff:c000000000000000' }],
+      [{ format: '3ff8000000000000' }, { text: '1.5' }],
+      [{ format: '7ff0000000000000' }, { text: 'INF' }],
+      [{ parse: 'x' }, { error: 'EConvertError', message: "'x' is not a valid floating point value" }],
+      [{ a: '1', b: '1e200', c: '1' }, { error: 'EOverflow', message: 'Floating point overflow' }],
+    ];
+    for (const [request, expected] of cases) {
+      const answer = await page.evaluate((r) => window.kvur.answer(r), request);
+      assert.deepEqual(Object.entries(answer), Object.entries(expected), JSON.stringify(request));
+    }
+    const bad = await page.evaluate(() => [window.kvur.answer('not json'), window.kvur.answer({ parse: 1 })]);
+    assert.deepEqual(bad.map((answer) => answer.error), ['BadRequest', 'BadRequest']);
+  });
+});

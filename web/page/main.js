@@ -1,0 +1,57 @@
+// The page's start: the module, the fonts and the window at once; then
+// window.kvur.ready resolves and window.kvur.answer answers. The decimal
+// separator follows the browser's language, read again when it changes.
+import form from '../form.js';
+import { loadModule } from './module.js';
+import { buildWindow } from './window.js';
+
+// The decimal point of the browser's preferred languages, as text.
+function browserDecimalPoint() {
+  try {
+    const number = new Intl.NumberFormat(navigator.languages).formatToParts(1.5);
+    return number.find((part) => part.type === 'decimal')?.value ?? '';
+  } catch {
+    return '';  // a language tag that Intl does not take
+  }
+}
+
+function loadFonts() {
+  return Promise.all(
+    form.fonts.map((font) => {
+      const face = new FontFace(font.family, `url(${font.file})`);
+      document.fonts.add(face);
+      return face.load();
+    }),
+  );
+}
+
+// While the module and the fonts are on their way, the browser's number
+// format is read for the first time, which loads its locale data (some
+// 30 ms), and the window is made; its buttons wait for the module.
+async function start() {
+  const loading = Promise.all([loadModule(), loadFonts()]);
+  const decimalPoint = browserDecimalPoint();
+  const kvur = {};
+  buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
+  const [module] = await loading;
+  Object.assign(kvur, module);
+  kvur.useDecimalSeparator(decimalPoint);
+  window.addEventListener('languagechange', () => kvur.useDecimalSeparator(browserDecimalPoint()));
+  window.kvur.answer = kvur.answer;
+  performance.mark('kvur-ready');
+}
+
+window.kvur = {
+  answer() {
+    throw new Error('kvur is not ready yet: await window.kvur.ready');
+  },
+};
+window.kvur.ready = start();
+window.kvur.ready.catch((failure) => {
+  document.getElementById('Form1').textContent = `kvur cannot start: ${failure.message}`;
+});
+
+// Offline from the first visit on, once the page is up.
+if ('serviceWorker' in navigator) {
+  window.kvur.ready.then(() => navigator.serviceWorker.register('sw.js')).catch(() => {});
+}

@@ -1,0 +1,45 @@
+// The evaluation in WebAssembly (kvur-module.wasm): one instance for the
+// window's buttons and for window.kvur.answer alike. Texts go in and come
+// out as UTF-8.
+import createKvurModule from '../kvur-module.js';
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export async function loadModule() {
+  const module = await createKvurModule();
+
+  function put(bytes) {
+    const at = module._kvur_input(bytes.length);
+    module.HEAPU8.set(bytes, at);
+  }
+  function take(at) {
+    return decoder.decode(module.HEAPU8.subarray(at, at + module._kvur_result_size()));
+  }
+  // Hands `text` to the exported function and returns what it returns.
+  const call = (text, exported) => {
+    put(typeof text === 'string' ? encoder.encode(text) : text);
+    return exported();
+  };
+
+  return {
+    // One request of the batch protocol → the object kvur-cli --batch
+    // prints for it. A request object is sent as JSON; a string or a
+    // Uint8Array is taken as the request line itself.
+    //   {parse: '1.5'} → {value: '3fff:c000000000000000'}
+    //   'not json' → {error: 'BadRequest', message: …}
+    answer(request) {
+      const line = typeof request === 'string' || request instanceof Uint8Array ? request : JSON.stringify(request);
+      return JSON.parse(take(call(line ?? 'null', module._kvur_answer)));
+    },
+    // A failure's message as the error box shows it: "'x' is not a valid
+    // floating point value" → "… value."
+    errorBoxText: (message) => take(call(message, module._kvur_error_box_text)),
+    // The browser's decimal point ("," or "٫") by the desktop's rule; the
+    // character in force afterwards.
+    useDecimalSeparator(decimal) {
+      call(decimal, module._kvur_use_decimal_separator);
+      return String.fromCharCode(module._kvur_decimal_separator());
+    },
+  };
+}

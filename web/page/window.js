@@ -1,0 +1,176 @@
+// Form1 in the page: its controls made from the desktop's reading of the
+// stored description (form.js), at one CSS pixel per form pixel, with the
+// desktop window's keyboard and its two commands.
+//
+// Form1 is the client area and fills the browser's viewport, as a window
+// maximized on the desktop: every control at its stored place relative to
+// it, its colour everywhere, scroll bars when a control reaches past it.
+
+// Fonts that stand in for the description's where the browser has neither
+// the shipped file nor a font of that name.
+const fallbackFonts = 'Verdana, "DejaVu Sans", sans-serif';
+
+const px = (value) => `${value}px`;
+
+function fontFamily(family) {
+  return `"${family.replace(/["\\]/g, '\\$&')}", ${fallbackFonts}`;
+}
+
+function applyFont(element, font) {
+  Object.assign(element.style, {
+    fontFamily: fontFamily(font.family),
+    fontSize: px(font.size),
+    lineHeight: px(font.lineHeight),
+    color: font.color,
+    fontWeight: font.bold ? 'bold' : 'normal',
+    fontStyle: font.italic ? 'italic' : 'normal',
+    textDecoration: [font.underline && 'underline', font.strikeOut && 'line-through'].filter(Boolean).join(' ') || 'none',
+  });
+}
+
+// A label sizes itself to its text on one line; an empty one is as wide as
+// a blank (style.css).
+function makeLabel(control) {
+  const label = document.createElement('div');
+  label.textContent = control.caption;
+  if (control.live) {
+    label.setAttribute('role', 'status');
+    label.setAttribute('aria-live', 'polite');
+  }
+  return label;
+}
+
+function makeEdit(control) {
+  const edit = document.createElement('input');
+  edit.type = 'text';
+  edit.value = control.text;
+  edit.spellcheck = false;
+  edit.autocomplete = 'off';
+  edit.style.width = px(control.width);
+  edit.style.height = px(control.height);
+  return edit;
+}
+
+function makeButton(control) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = control.caption;
+  button.style.width = px(control.width);
+  button.style.height = px(control.height);
+  return button;
+}
+
+const makers = { TLabel: makeLabel, TEdit: makeEdit, TButton: makeButton };
+
+function makeControl(control) {
+  const make = makers[control.class];
+  if (!make) throw new Error(`Class ${control.class} not found`);
+  const element = make(control);
+  element.id = control.name;
+  element.className = control.class;
+  element.style.left = px(control.left);
+  element.style.top = px(control.top);
+  applyFont(element, control.font);
+  if (control.accessibleName) element.setAttribute('aria-label', control.accessibleName);
+  return element;
+}
+
+// The focus moves along the tab order, wrapping around at both ends. Into
+// an edit box by keyboard, its whole text is selected.
+function moveFocus(order, from, step) {
+  const at = order.indexOf(from);
+  const next = order[(at + step + order.length) % order.length];
+  next.focus();
+  if (next instanceof HTMLInputElement) next.select();
+}
+
+const arrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+
+function handleKeys(client, order) {
+  client.addEventListener('keydown', (event) => {
+    const focused = document.activeElement;
+    if (!order.includes(focused)) return;
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      event.preventDefault();
+      moveFocus(order, focused, event.shiftKey ? -1 : 1);
+    } else if (focused instanceof HTMLButtonElement && event.key in arrowSteps) {
+      event.preventDefault();
+      moveFocus(order, focused, arrowSteps[event.key]);
+    } else if (focused instanceof HTMLButtonElement && event.key === 'Enter') {
+      // A button presses itself on Enter with any modifier; the window's
+      // buttons only without Shift, Ctrl and Alt.
+      event.preventDefault();
+      if (!event.shiftKey && !event.ctrlKey && !event.altKey) focused.click();
+    }
+  });
+  // A press on the background or on a label leaves the focus where it is.
+  client.addEventListener('mousedown', (event) => {
+    if (!order.includes(event.target)) event.preventDefault();
+  });
+}
+
+// The error box: captioned with the program's title, the message as the
+// desktop's box shows it, one OK button; modal. Once it is closed the focus
+// is back where it was.
+function reportFailure(errorBox, text) {
+  const focused = document.activeElement;
+  errorBox.querySelector('#ErrorBoxText').textContent = text;
+  errorBox.addEventListener('close', () => focused?.focus(), { once: true });
+  errorBox.showModal();
+  errorBox.querySelector('#ErrorBoxOK').focus();
+}
+
+// The commands, by the handler names that the description binds: each
+// reads the three boxes and sets one label's caption, or shows the error
+// box and changes nothing. `kvur` is the module, filled in once it is
+// loaded; a press before that does nothing.
+function commands(controls, kvur, errorBox) {
+  const run = (show) => () => {
+    if (!kvur.answer) return;
+    const answer = kvur.answer({ a: controls.Edit1.value, b: controls.Edit2.value, c: controls.Edit3.value });
+    if (answer.error) {
+      reportFailure(errorBox, kvur.errorBoxText(answer.message));
+      return;
+    }
+    show(answer);
+  };
+  const setCaption = (label, caption) => {
+    if (label.textContent !== caption) label.textContent = caption;
+  };
+  return {
+    Button1Click: run((answer) => setCaption(controls.Label3, answer.report)),
+    Button2Click: run((answer) => setCaption(controls.Label4, answer.verdict)),
+  };
+}
+
+export function buildWindow(form, kvur, client, errorBox) {
+  document.title = form.caption;
+  client.style.backgroundColor = form.color;
+  const controls = {};
+  for (const control of form.controls) {
+    controls[control.name] = client.appendChild(makeControl(control));
+  }
+  const handlers = commands(controls, kvur, errorBox);
+  for (const control of form.controls) {
+    if (!control.onClick) continue;
+    const handler = handlers[control.onClick];
+    if (!handler) throw new Error(`Error reading ${control.name}.OnClick: Invalid property value`);
+    const button = controls[control.name];
+    button.addEventListener('click', () => {
+      button.focus();
+      handler();
+    });
+  }
+  const order = form.controls
+    .filter((control) => control.tabOrder !== undefined)
+    .sort((a, b) => a.tabOrder - b.tabOrder)
+    .map((control) => controls[control.name]);
+  for (const element of order) element.tabIndex = 0;
+  handleKeys(client, order);
+  // A press beside the box's button, or outside the box, leaves the focus
+  // on the button.
+  errorBox.addEventListener('mousedown', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+  });
+  order[0]?.focus();
+}
