@@ -2,17 +2,13 @@
 
 #include <cmath>
 
-#include "evaluation/format_number.h"
-
 namespace kvur {
 
 std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
                                double d) {
-    const std::string value = FormatNumber(d);
     std::string report;
-    report.reserve(2 * b.size() + a.size() + c.size() + value.size() + 7);
-    report.append("D=").append(b).append("*").append(b).append("-4*").append(a);
-    report.append("*").append(c).append("=").append(value);
+    report.reserve(2 * b.size() + a.size() + c.size() + 8 + 22);  // the literals, a value of 22 at most
+    WriteDiscriminantReport(a, b, c, d, [&report](std::string_view piece) { report.append(piece); });
     return report;
 }
 

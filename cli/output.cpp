@@ -1,0 +1,54 @@
+#include "cli/output.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kvur::cli {
+namespace {
+
+[[noreturn]] void Fail(int error) { throw OutputError(error, std::generic_category()); }
+
+void AwaitWritable(int fd) {
+    pollfd ready{fd, POLLOUT, 0};
+    while (poll(&ready, 1, -1) < 0) {
+        if (errno != EINTR) {
+            Fail(errno);
+        }
+    }
+}
+
+void WriteAll(int fd, std::string_view text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t count = write(fd, text.data() + written, text.size() - written);
+        if (count >= 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            AwaitWritable(fd);
+        } else if (errno != EINTR) {
+            Fail(errno);
+        }
+    }
+}
+
+}  // namespace
+
+void Output::Flush() {
+    if (fd_ >= 0) {
+        WriteAll(fd_, buffer_);
+        buffer_.clear();
+    }
+}
+
+void Output::AppendPastBlock(std::string_view text) {
+    Flush();
+    if (text.size() >= kBlock) {
+        WriteAll(fd_, text);
+    } else {
+        buffer_.append(text);
+    }
+}
+
+}  // namespace kvur::cli
