@@ -148,7 +148,7 @@ void AppendEvaluation(const Request& request, Output& out) {
     out.Append(R"(","report":")");
     solution.WriteReport([&out](std::string_view piece) { AppendEscaped(out, piece); });
     out.Append(R"(","verdict":")");
-    AppendEscaped(out, solution.Verdict());
+    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
     out.Append("\"}");
 }
 
@@ -212,7 +212,7 @@ void AppendTooLongAnswer(std::size_t limit, Output& out) {
 std::string AnswerRequest(std::string_view line) {
     Output out;
     AppendAnswer(line, out);
-    return std::move(out.Text());
+    return out.Take();
 }
 
 }  // namespace kvur::cli

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <memory>
 #include <string_view>
 
@@ -89,19 +91,18 @@ private:
     }
 
     // Reads one chunk behind what is buffered, moving the unfinished line
-    // to the front first; the buffer grows only for a line longer than it.
+    // to the front first; the buffer grows only for a line longer than it,
+    // by realloc, which moves large blocks by remapping, not copying.
     void Fill() {
         const std::size_t kept = end_ - begin_;
-        if (capacity_ - kept < kChunk) {
-            capacity_ = std::max(2 * capacity_, kept + kChunk);
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity_);
-            std::memcpy(larger.get(), data_.get() + begin_, kept);
-            data_ = std::move(larger);
-        } else if (begin_ != 0) {
+        if (begin_ != 0) {
             std::memmove(data_.get(), data_.get() + begin_, kept);
         }
         begin_ = 0;
         end_ = kept;
+        if (capacity_ - kept < kChunk) {
+            Grow(std::max(2 * capacity_, kept + kChunk));
+        }
         ssize_t count;
         for (;;) {
             count = read(fd_, data_.get() + end_, capacity_ - end_);
@@ -118,6 +119,16 @@ private:
         end_ += static_cast<std::size_t>(count);
     }
 
+    void Grow(std::size_t capacity) {
+        void* larger = std::realloc(data_.get(), capacity);
+        if (larger == nullptr) {
+            throw std::bad_alloc();
+        }
+        static_cast<void>(data_.release());
+        data_.reset(static_cast<char*>(larger));
+        capacity_ = capacity;
+    }
+
     void AwaitReadable() const {
         pollfd ready{fd_, POLLIN, 0};
         while (poll(&ready, 1, -1) < 0) {
@@ -129,7 +140,10 @@ private:
 
     int fd_;
     std::size_t maxLength_;
-    std::unique_ptr<char[]> data_;
+    struct Free {
+        void operator()(char* data) const { std::free(data); }
+    };
+    std::unique_ptr<char, Free> data_;
     std::size_t capacity_ = 0;
     std::size_t begin_ = 0;    // where the next line starts in data_
     std::size_t end_ = 0;      // the end of what was read

@@ -3,7 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace kvur::cli {
 namespace {
@@ -35,20 +37,32 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
+Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? kBlock : kMemoryStart, '\0') {}
+
 void Output::Flush() {
     if (fd_ >= 0) {
-        WriteAll(fd_, buffer_);
-        buffer_.clear();
+        WriteAll(fd_, std::string_view(buffer_).substr(0, used_));
+        used_ = 0;
     }
 }
 
-void Output::AppendPastBlock(std::string_view text) {
-    Flush();
-    if (text.size() >= kBlock) {
-        WriteAll(fd_, text);
+void Output::AppendPastEnd(std::string_view text) {
+    if (fd_ < 0) {
+        buffer_.resize(std::max(2 * buffer_.size(), used_ + text.size()));
     } else {
-        buffer_.append(text);
+        Flush();
+        if (text.size() >= kBlock) {
+            WriteAll(fd_, text);
+            return;
+        }
     }
+    Append(text);
+}
+
+std::string Output::Take() {
+    buffer_.resize(used_);
+    used_ = 0;
+    return std::move(buffer_);
 }
 
 }  // namespace kvur::cli

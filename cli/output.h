@@ -6,6 +6,7 @@
 // A descriptor that is not ready (EAGAIN, a non-blocking pipe whose reader
 // is slow) is waited for with poll; a signal (EINTR) just retries.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,42 +20,39 @@ public:
 
 class Output {
 public:
-    // fd < 0: kept in memory, Text() gives it.
-    explicit Output(int fd = -1) : fd_(fd) {}
+    // fd < 0: kept in memory, Take() gives it.
+    explicit Output(int fd = -1);
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
+    // The common case, text that fits, is a copy and nothing else.
     void Append(std::string_view text) {
-        if (fd_ >= 0 && buffer_.size() + text.size() >= kBlock) {
-            AppendPastBlock(text);
+        if (text.size() <= buffer_.size() - used_) {
+            std::memcpy(buffer_.data() + used_, text.data(), text.size());
+            used_ += text.size();
         } else {
-            buffer_.append(text);
+            AppendPastEnd(text);
         }
     }
-    void Append(char c) {
-        buffer_ += c;
-        DrainWhenFull();
-    }
+    void Append(char c) { Append(std::string_view(&c, 1)); }
 
     // Writes what is buffered; throws OutputError. Nothing for memory.
     void Flush();
 
-    std::string& Text() { return buffer_; }
+    // What was appended, for memory; taking it leaves the output empty.
+    std::string Take();
 
 private:
     static constexpr std::size_t kBlock = 1 << 16;
+    static constexpr std::size_t kMemoryStart = 256;  // one answer, mostly
 
-    // A long text goes out as it is, not copied into the buffer first.
-    void AppendPastBlock(std::string_view text);
-
-    void DrainWhenFull() {
-        if (buffer_.size() >= kBlock && fd_ >= 0) {
-            Flush();
-        }
-    }
+    // Text that does not fit: the block written out first, or the memory
+    // grown; a long text goes to the descriptor as it is, not copied.
+    void AppendPastEnd(std::string_view text);
 
     int fd_;
-    std::string buffer_;
+    std::string buffer_;  // its size is the capacity; used_ bytes hold text
+    std::size_t used_ = 0;
 };
 
 }  // namespace kvur::cli

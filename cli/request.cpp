@@ -62,9 +62,14 @@ public:
         }
     }
 
+    // A fault here: what is wrong, unless the line ended first.
+    BadRequest Fault(std::string_view what) const {
+        return BadRequestAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
+    }
+
     void Require(char expected, std::string_view what) const {
         if (!At(expected)) {
-            throw BadRequestAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
+            throw Fault(what);
         }
     }
 
@@ -210,7 +215,9 @@ void Request::ReadMembers(LineReader& reader) {
         reader.SkipBlanks();
         reader.Expect(':', "expected ':' after the key");
         reader.SkipBlanks();
-        reader.Require('"', "the value of " + Quoted(KeyName(key)) + " must be a string");
+        if (!reader.At('"')) {  // the message is made only when it is needed
+            throw reader.Fault("the value of " + Quoted(KeyName(key)) + " must be a string");
+        }
         column_[i] = reader.Column();
         value_[i] = reader.String(decoded_[i]);
         reader.SkipBlanks();
