@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ private:
     char saved_;
 };
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
 // Bytes a JSON string of the answer holds as they are: all but '"', '\'
 // and the control characters. The texts are valid UTF-8 already: the
 // request's strings were checked, and the rest is the program's own.
@@ -48,7 +51,6 @@ constexpr std::array<bool, 256> kVerbatim = [] {
 // text as the inside of a JSON string: "\"", "\\", "\n" and the like for
 // their characters, "\u001b" for the other control characters.
 void AppendEscaped(Output& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto byte = static_cast<unsigned char>(text[i]);
@@ -66,7 +68,7 @@ void AppendEscaped(Output& out, std::string_view text) {
             case '\r': out.Append("\\r"); break;
             case '\t': out.Append("\\t"); break;
             default: {
-                const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xf]};
+                const char escape[] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
                 out.Append(std::string_view(escape, sizeof escape));
             }
         }
@@ -74,11 +76,18 @@ void AppendEscaped(Output& out, std::string_view text) {
     out.Append(text.substr(run));
 }
 
+// digits (even) lower-case hex digits of value, two a step.
 void AppendHex(Output& out, std::uint64_t value, int digits) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::array<std::array<char, 2>, 256> kPairs = [] {
+        std::array<std::array<char, 2>, 256> pairs{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            pairs[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+        }
+        return pairs;
+    }();
     char text[16];
-    for (int i = digits - 1; i >= 0; --i, value >>= 4) {
-        text[i] = kHex[value & 0xf];
+    for (int i = digits - 2; i >= 0; i -= 2, value >>= 8) {
+        std::memcpy(text + i, kPairs[value & 0xff].data(), 2);
     }
     out.Append(std::string_view(text, static_cast<std::size_t>(digits)));
 }
@@ -146,7 +155,19 @@ void AppendEvaluation(const Request& request, Output& out) {
     out.Append(R"(","d":")");
     AppendDoubleHex(out, solution.discriminant);
     out.Append(R"(","report":")");
-    solution.WriteReport([&out](std::string_view piece) { AppendEscaped(out, piece); });
+    // The report is the texts as they stood in the request, literals and
+    // D in digits and the separator: all verbatim but for an escaped text
+    // or a separator that JSON escapes.
+    const bool verbatim = request.Verbatim(Key::A) && request.Verbatim(Key::B) &&
+                          request.Verbatim(Key::C) && DecimalSeparator() != '"' &&
+                          DecimalSeparator() != '\\';
+    solution.WriteReport([&out, verbatim](std::string_view piece) {
+        if (verbatim) {
+            out.Append(piece);
+        } else {
+            AppendEscaped(out, piece);
+        }
+    });
     out.Append(R"(","verdict":")");
     out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
     out.Append("\"}");

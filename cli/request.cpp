@@ -86,13 +86,12 @@ public:
         std::size_t run = pos_;  // the bytes since the last escape, taken as they are
         bool escaped = false;
         for (;;) {
+            SkipPlainBytes();
             if (AtEnd()) {
                 throw BadRequestAt(open, "the string is not closed");
             }
             auto byte = static_cast<unsigned char>(line_[pos_]);
-            if (kPlainBytes[byte]) {
-                ++pos_;
-            } else if (byte == '"') {
+            if (byte == '"') {
                 break;
             } else if (byte == '\\') {
                 if (!escaped) {
@@ -118,6 +117,17 @@ public:
     }
 
 private:
+    // Past the bytes at pos_ that a string holds as they are; a local
+    // pointer, as the loop is the reader's hottest.
+    void SkipPlainBytes() {
+        const char* at = line_.data() + pos_;
+        const char* end = line_.data() + line_.size();
+        while (at != end && kPlainBytes[static_cast<unsigned char>(*at)]) {
+            ++at;
+        }
+        pos_ = static_cast<std::size_t>(at - line_.data());
+    }
+
     // The escape at pos_ ('\'), its text appended to out.
     void Escape(std::string& out) {
         const std::size_t at = Column();

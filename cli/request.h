@@ -40,6 +40,10 @@ public:
 
     bool Has(Key key) const { return column_[Index(key)] != 0; }
     std::string_view Value(Key key) const { return value_[Index(key)]; }
+    // Whether the value stood in the line without escapes, so that its
+    // bytes are valid inside a JSON string as they are (a decoded escape
+    // always leaves text behind in its storage).
+    bool Verbatim(Key key) const { return decoded_[Index(key)].empty(); }
     // Where the value starts in the line, from 1; 0 when the key is absent.
     std::size_t Column(Key key) const { return column_[Index(key)]; }
 
