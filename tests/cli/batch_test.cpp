@@ -142,6 +142,10 @@ TEST_F(BatchRequest, AnswersTheKnownShapes) {
         {R"({"a":"1","b":"2\\5","c":"1","separator":"\\"})",
          R"({"a":"3ff0000000000000","b":"4004000000000000","c":"3ff0000000000000",)"
          R"("d":"4002000000000000","report":"D=2\\5*2\\5-4*1*1=2\\25","verdict":"Уравнение имеет два корня"})"},
+        // texts without escapes, and a separator that JSON escapes in D
+        {R"({"a":"1","b":"1","c":"1e-1","separator":"\""})",
+         R"({"a":"3ff0000000000000","b":"3ff0000000000000","c":"3fb999999999999a",)"
+         R"("d":"3fe3333333333333","report":"D=1*1-4*1*1e-1=0\"6","verdict":"Уравнение имеет два корня"})"},
         {R"({"parse":"\u0000\u001f\u007f\b\f\n\r\t\/"})",
          "{\"error\":\"EConvertError\",\"message\":\"'\\u0000\\u001f\x7f\\b\\f\\n\\r\\t/' is not a valid floating point value\"}"},
         {R"({"parse":"\ud83d\ude00"})", R"({"error":"EConvertError","message":"'😀' is not a valid floating point value"})"},
