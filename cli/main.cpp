@@ -35,7 +35,7 @@ void FlushBefore(Output& out, Output& err, std::string_view complaint) {
     Complain(err, complaint);
 }
 
-int Run(const Arguments& arguments, Output& out, Output& err) {
+int Run(const Arguments& arguments, Output& out, std::string& err) {
     switch (arguments.mode) {
         case Mode::Help:
             out.Append(kUsage);
@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
         kvur::LoadDecimalSeparator();
     }
     try {
-        int status = Run(arguments, out, err);
+        std::string failure;
+        int status = Run(arguments, out, failure);
         out.Flush();
-        Complain(err, "");
+        Complain(err, failure);
         return status;
     } catch (const OutputError& error) {
         Complain(err, "kvur-cli: standard output: " + error.code().message() + "\n");

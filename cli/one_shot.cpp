@@ -7,7 +7,7 @@
 
 namespace kvur::cli {
 
-int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& out, Output& err) {
+int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& out, std::string& err) {
     try {
         Solution solution = SolveEquation(coefficients[0], coefficients[1], coefficients[2]);
         solution.WriteReport([&out](std::string_view piece) { out.Append(piece); });
@@ -16,8 +16,7 @@ int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& ou
         out.Append('\n');
         return 0;
     } catch (const Exception& failure) {
-        err.Append(TerminalText(WithFullStop(failure.Message())));
-        err.Append('\n');
+        err = TerminalText(WithFullStop(failure.Message())) + '\n';
         return 1;
     }
 }

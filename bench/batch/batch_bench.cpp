@@ -98,23 +98,25 @@ Run Measure(const std::vector<std::string>& command, const std::string& input) {
     return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024};
 }
 
-std::string TempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
-}
-
 // Input files are written as they are made, never held whole: a child's
 // peak memory counts this process's peak before the child starts its
 // program (Linux keeps the high-water mark across exec).
+// A fresh file of its own in TMPDIR (mkstemp), removed when it goes.
 class InputFile {
 public:
-    explicit InputFile(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    InputFile() {
+        const char* dir = std::getenv("TMPDIR");
+        path_ = std::string(dir != nullptr ? dir : "/tmp") + "/kvur-batch-bench.XXXXXX";
+        int fd = mkstemp(path_.data());
+        Check(fd >= 0, "creating the input");
+        file_ = fdopen(fd, "wb");
         Check(file_ != nullptr, "creating the input");
     }
     ~InputFile() {
         if (file_ != nullptr) {
             std::fclose(file_);
         }
+        std::remove(path_.c_str());
     }
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -129,6 +131,8 @@ public:
             Write(std::string_view(block).substr(0, std::min(left, block.size())));
         }
     }
+    const std::string& Path() const { return path_; }
+
     // Bytes written.
     std::size_t Close() {
         Check(std::fclose(std::exchange(file_, nullptr)) == 0, "writing the input");
@@ -136,13 +140,13 @@ public:
     }
 
 private:
-    std::FILE* file_;
+    std::string path_;
+    std::FILE* file_ = nullptr;
     std::size_t size_ = 0;
 };
 
-std::size_t WriteBatchInput(const std::string& path, long lines) {
+std::size_t WriteBatchInput(InputFile& file, long lines) {
     Random random;
-    InputFile file(path);
     for (long i = 0; i < lines; ++i) {
         std::string a = Coefficient(random), b = Coefficient(random), c = Coefficient(random);
         file.Write(R"({"a":")" + a + R"(","b":")" + b + R"(","c":")" + c + "\"}\n");
@@ -151,8 +155,9 @@ std::size_t WriteBatchInput(const std::string& path, long lines) {
 }
 
 void CompareSpeed(long lines, const std::string& kvurCli, const std::string& naive) {
-    const std::string input = TempPath("kvur-batch-bench.jsonl");
-    const double megabytes = static_cast<double>(WriteBatchInput(input, lines)) / 1e6;
+    InputFile file;
+    const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
+    const std::string& input = file.Path();
     std::printf("batch: %ld requests, %.1f MB in; 5 rounds, kvur-cli and naive in turn\n", lines, megabytes);
     std::vector<double> kvur, plain;
     for (int round = 0; round < 5; ++round) {
@@ -168,7 +173,6 @@ void CompareSpeed(long lines, const std::string& kvurCli, const std::string& nai
     std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s\n", "naive strtod/printf", naiveSeconds,
                 static_cast<double>(lines) / naiveSeconds, megabytes / naiveSeconds);
     std::printf("  ratio kvur-cli / naive (medians): %.2f\n", kvurSeconds / naiveSeconds);
-    std::remove(input.c_str());
 }
 
 constexpr std::size_t kLong = std::size_t{64} << 20;
@@ -189,22 +193,20 @@ constexpr Shape kLongShapes[] = {
 };
 
 void MeasureLongRequests(const std::string& kvurCli) {
-    const std::string input = TempPath("kvur-batch-bench-long.jsonl");
     std::printf("long requests: peak resident memory of kvur-cli --batch, bound 3 x line + 8 MiB\n");
     for (const Shape& shape : kLongShapes) {
-        InputFile file(input);
+        InputFile file;
         file.Write(shape.prefix);
         file.Repeat(shape.fill, kLong);
         file.Write(shape.suffix);
         file.Write("\n");
         const double lineMiB = static_cast<double>(file.Close() - 1) / (1 << 20);
-        Run run = Measure({kvurCli, "--max-request", std::to_string(2 * kLong), "--batch"}, input);
+        Run run = Measure({kvurCli, "--max-request", std::to_string(2 * kLong), "--batch"}, file.Path());
         const double bound = 3 * lineMiB + 8;
         std::printf("  %-38s line %6.1f MiB  peak %7.1f MiB  (%.2f x line)  bound %6.1f MiB  %s  %.2f s\n",
                     shape.name, lineMiB, run.peakMiB, run.peakMiB / lineMiB, bound,
                     run.peakMiB <= bound ? "within" : "OVER", run.seconds);
     }
-    std::remove(input.c_str());
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
     }
 }
 
+TEST(CliOutputFailure, AReadFailureIsReported) {
+    Outcome outcome = RunCli({"--batch"}, "/");  // a folder: read fails with EISDIR
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+}
+
 // The test ignores SIGPIPE, and kvur-cli inherits that.
 class IgnoringSigpipe : public testing::Test {
 protected:
