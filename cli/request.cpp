@@ -201,7 +201,11 @@ Key KeyNamed(std::string_view name, std::size_t column) {
             return static_cast<Key>(i);
         }
     }
-    throw BadRequestAt(column, "unknown key " + Quoted(name));
+    // A long key is not echoed: its message would hold copies of it.
+    constexpr std::size_t kLongestEchoed = 64;
+    throw BadRequestAt(column, name.size() <= kLongestEchoed
+                                   ? "unknown key " + Quoted(name)
+                                   : "an unknown key of " + std::to_string(name.size()) + " bytes");
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
 
 TEST_F(BatchRequest, BadRequestSaysWhatAndWhere) {
     struct Case {
-        std::string_view line;
+        std::string line;
         std::string_view message;
     };
     const Case cases[] = {
@@ -91,6 +91,7 @@ TEST_F(BatchRequest, BadRequestSaysWhatAndWhere) {
         {R"({"parse" "1"})", "column 10: expected ':' after the key"},
         {R"({"parse":"1" "a":"2"})", "column 14: expected ',' or '}' after the value"},
         {R"({"Parse":"1"})", R"(column 2: unknown key "Parse")"},
+        {"{\"" + std::string(65, 'k') + "\":\"1\"}", "column 2: an unknown key of 65 bytes"},
         {R"({"format":"3ff"})", R"(column 11: "format" must be 16 hex digits)"},
         {R"({"a":"1","b":"5"})", R"("a", "b" and "c" come together: "c" is missing)"},
         {R"({"parse":"1","format":"3ff0000000000000"})", R"(column 23: "format" does not go with "parse")"},
