@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "cli/usage.h"
 
 namespace kvur::cli {
 namespace {
@@ -83,6 +86,10 @@ TEST(Arguments, UsageErrors) {
     for (const auto& args : cases) {
         EXPECT_THROW(Parse(args), UsageError) << testing::PrintToString(args);
     }
+}
+
+TEST(Arguments, HelpGivesTheDefaultLongestRequest) {
+    EXPECT_NE(kUsage.find("(" + std::to_string(kDefaultMaxRequest) + ")"), std::string_view::npos);
 }
 
 }  // namespace
