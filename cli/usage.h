@@ -1,6 +1,10 @@
 #pragma once
-// kvur-cli's help text: printed by --help and after a usage error. The man
-// page says the same, so this is the one place to change it.
+// kvur-cli's help text: printed by --help and after a usage error. It is
+// also the source of the manual page's synopsis, description, options and
+// exit status (data/help_to_man.py, at build time), so this is the one place
+// to change them. Its layout is what that script reads: paragraphs split by
+// blank lines, "Usage:" first, an option as a row "  --name ARG  what" with
+// deeper-indented lines continuing it, and "Exit status: 0 done, 1 ...".
 #include <string_view>
 
 namespace kvur::cli {
