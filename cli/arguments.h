@@ -1,13 +1,18 @@
 #pragma once
 // kvur-cli's command line (see usage.h). Only the exact words --separator,
-// --batch, --help and -- are options, so a coefficient may start with '-':
+// --max-request, --batch, --help, -h, --version and -- are options; any
+// other word that starts with "--" is a usage error, since no number can,
+// while a coefficient may start with a single '-':
 //   -1 0 1                 → evaluate "-1" "0" "1"
 //   --separator , 2,5 1 1  → separator ',', evaluate "2,5" "1" "1"
 //   -- --help 1 1          → evaluate "--help" "1" "1"
 //   --batch                → batch mode, the locale's separator
-//   1 2 --help             → help
-//   1 2, --separator ab, --separator é, --batch 1 2 3 → UsageError
+//   --max-request 100 --batch → batch mode, requests of up to 100 bytes
+//   1 2 --help, -h         → help          --version → version
+//   1 2, --separator ab, --separator e, --batch 1 2 3, --frobnicate 1 2 3,
+//   --max-request 0 --batch → UsageError
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -15,11 +20,15 @@
 
 namespace kvur::cli {
 
-enum class Mode { Evaluate, Batch, Help };
+enum class Mode { Evaluate, Batch, Help, Version };
+
+// The longest request line --batch reads, without its line end: 64 MiB.
+inline constexpr std::size_t kDefaultMaxRequest = std::size_t{1} << 26;
 
 struct Arguments {
     Mode mode = Mode::Evaluate;
     std::optional<char> separator;                  // absent: the locale decides
+    std::size_t maxRequest = kDefaultMaxRequest;    // bytes, for Mode::Batch
     std::array<std::string_view, 3> coefficients;  // a, b, c for Mode::Evaluate
 };
 

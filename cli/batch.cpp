@@ -1,30 +1,23 @@
 #include "cli/batch.h"
 
-#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "evaluation/decimal_separator.h"
+#include "cli/request.h"
+#include "cli/separator.h"
 #include "cli/solve_equation.h"
+#include "evaluation/decimal_separator.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
 #include "evaluation/parse_number.h"
 
 namespace kvur::cli {
 namespace {
-
-using Request = nlohmann::json;
-using Answer = nlohmann::ordered_json;
-
-class BadRequest : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Puts a request's own separator in force until the request is answered.
 class SeparatorScope {
@@ -42,20 +35,70 @@ private:
     char saved_;
 };
 
-std::string Hex(std::uint64_t value, int digits) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text(static_cast<std::size_t>(digits), '0');
-    for (auto it = text.rbegin(); it != text.rend(); ++it, value >>= 4) {
-        *it = kDigits[value & 0xf];
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Bytes a JSON string of the answer holds as they are: all but '"', '\'
+// and the control characters. The texts are valid UTF-8 already: the
+// request's strings were checked, and the rest is the program's own.
+constexpr std::array<bool, 256> kVerbatim = [] {
+    std::array<bool, 256> verbatim{};
+    for (int byte = 0x20; byte < 0x100; ++byte) {
+        verbatim[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
     }
-    return text;
+    return verbatim;
+}();
+
+// text as the inside of a JSON string: "\"", "\\", "\n" and the like for
+// their characters, "\u001b" for the other control characters.
+void AppendEscaped(Output& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (kVerbatim[byte]) {
+            continue;
+        }
+        out.Append(text.substr(run, i - run));
+        run = i + 1;
+        switch (byte) {
+            case '"': out.Append("\\\""); break;
+            case '\\': out.Append("\\\\"); break;
+            case '\b': out.Append("\\b"); break;
+            case '\f': out.Append("\\f"); break;
+            case '\n': out.Append("\\n"); break;
+            case '\r': out.Append("\\r"); break;
+            case '\t': out.Append("\\t"); break;
+            default: {
+                const char escape[] = {'\\', 'u', '0', '0', kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+                out.Append(std::string_view(escape, sizeof escape));
+            }
+        }
+    }
+    out.Append(text.substr(run));
 }
 
-std::string DoubleHex(double value) { return Hex(std::bit_cast<std::uint64_t>(value), 16); }
+// digits (even) lower-case hex digits of value, two a step.
+void AppendHex(Output& out, std::uint64_t value, int digits) {
+    static constexpr std::array<std::array<char, 2>, 256> kPairs = [] {
+        std::array<std::array<char, 2>, 256> pairs{};
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            pairs[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
+        }
+        return pairs;
+    }();
+    char text[16];
+    for (int i = digits - 2; i >= 0; i -= 2, value >>= 8) {
+        std::memcpy(text + i, kPairs[value & 0xff].data(), 2);
+    }
+    out.Append(std::string_view(text, static_cast<std::size_t>(digits)));
+}
 
-std::uint64_t DoubleBitsFromHex(const std::string& hex) {
+void AppendDoubleHex(Output& out, double value) { AppendHex(out, std::bit_cast<std::uint64_t>(value), 16); }
+
+std::uint64_t DoubleBitsFromHex(const Request& request) {
+    std::string_view hex = request.Value(Key::Format);
+    const auto fault = [&] { return BadRequestAt(request.Column(Key::Format), "\"format\" must be 16 hex digits"); };
     if (hex.size() != 16) {
-        throw BadRequest("\"format\" must be 16 hex digits");
+        throw fault();
     }
     std::uint64_t bits = 0;
     for (char digit : hex) {
@@ -64,106 +107,133 @@ std::uint64_t DoubleBitsFromHex(const std::string& hex) {
                      : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
                                                     : -1;
         if (nibble < 0) {
-            throw BadRequest("\"format\" must be 16 hex digits");
+            throw fault();
         }
         bits = bits << 4 | static_cast<std::uint64_t>(nibble);
     }
     return bits;
 }
 
-const std::string& TextField(const Request& request, const char* key) {
-    auto field = request.find(key);
-    if (field == request.end() || !field->is_string()) {
-        throw BadRequest(std::string("\"") + key + "\" must be a string");
-    }
-    return field->get_ref<const std::string&>();
-}
-
-std::optional<char> SeparatorField(const Request& request) {
-    if (!request.contains("separator")) {
+std::optional<char> SeparatorOf(const Request& request) {
+    if (!request.Has(Key::Separator)) {
         return std::nullopt;
     }
-    const std::string& separator = TextField(request, "separator");
-    if (separator.size() != 1) {
-        throw BadRequest("\"separator\" must be one ASCII character");
+    std::string_view separator = request.Value(Key::Separator);
+    if (std::string_view fault = SeparatorFault(separator); !fault.empty()) {
+        throw BadRequestAt(request.Column(Key::Separator), "\"separator\" " + std::string(fault));
     }
     return separator[0];
 }
 
-void RequireOnlyKeys(const Request& request, std::initializer_list<std::string_view> keys) {
-    for (const auto& [key, value] : request.items()) {
-        if (key != "separator" && std::find(keys.begin(), keys.end(), key) == keys.end()) {
-            throw BadRequest("unknown key \"" + key + "\"");
+// kind: the keys of the request, as the message names them.
+void RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
+    for (Key other : others) {
+        if (request.Has(other)) {
+            throw BadRequestAt(request.Column(other), "\"" + std::string(KeyName(other)) +
+                                                          "\" does not go with " + std::string(kind));
         }
     }
 }
 
-Answer EvaluationAnswer(const Request& request) {
-    RequireOnlyKeys(request, {"a", "b", "c"});
-    const std::string& a = TextField(request, "a");
-    const std::string& b = TextField(request, "b");
-    const std::string& c = TextField(request, "c");
-    SeparatorScope scope(SeparatorField(request));
-    Solution solution = SolveEquation(a, b, c);
-    Answer answer;
-    answer["a"] = DoubleHex(solution.coefficients.a);
-    answer["b"] = DoubleHex(solution.coefficients.b);
-    answer["c"] = DoubleHex(solution.coefficients.c);
-    answer["d"] = DoubleHex(solution.discriminant);
-    answer["report"] = solution.report;
-    answer["verdict"] = solution.verdict;
-    return answer;
+void AppendEvaluation(const Request& request, Output& out) {
+    for (Key key : {Key::A, Key::B, Key::C}) {
+        if (!request.Has(key)) {
+            throw BadRequest("\"a\", \"b\" and \"c\" come together: \"" + std::string(KeyName(key)) +
+                             "\" is missing");
+        }
+    }
+    RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format});
+    SeparatorScope scope(SeparatorOf(request));
+    const Solution solution =
+        SolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C));
+    out.Append(R"({"a":")");
+    AppendDoubleHex(out, solution.coefficients.a);
+    out.Append(R"(","b":")");
+    AppendDoubleHex(out, solution.coefficients.b);
+    out.Append(R"(","c":")");
+    AppendDoubleHex(out, solution.coefficients.c);
+    out.Append(R"(","d":")");
+    AppendDoubleHex(out, solution.discriminant);
+    out.Append(R"(","report":")");
+    // The report is the texts as they stood in the request, literals and
+    // D in digits and the separator: all verbatim but for an escaped text
+    // or a separator that JSON escapes.
+    const bool verbatim = request.Verbatim(Key::A) && request.Verbatim(Key::B) &&
+                          request.Verbatim(Key::C) && DecimalSeparator() != '"' &&
+                          DecimalSeparator() != '\\';
+    solution.WriteReport([&out, verbatim](std::string_view piece) {
+        if (verbatim) {
+            out.Append(piece);
+        } else {
+            AppendEscaped(out, piece);
+        }
+    });
+    out.Append(R"(","verdict":")");
+    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
+    out.Append("\"}");
 }
 
-Answer ParseAnswer(const Request& request) {
-    RequireOnlyKeys(request, {"parse"});
-    const std::string& text = TextField(request, "parse");
-    SeparatorScope scope(SeparatorField(request));
-    Extended value = ParseNumber(text);
-    return {{"value", Hex(value.signExponent, 4) + ":" + Hex(value.significand, 16)}};
+void AppendParse(const Request& request, Output& out) {
+    RefuseAlongside(request, R"("parse")", {Key::Format});
+    SeparatorScope scope(SeparatorOf(request));
+    const Extended value = ParseNumber(request.Value(Key::Parse));
+    out.Append(R"({"value":")");
+    AppendHex(out, value.signExponent, 4);
+    out.Append(':');
+    AppendHex(out, value.significand, 16);
+    out.Append("\"}");
 }
 
-Answer FormatAnswer(const Request& request) {
-    RequireOnlyKeys(request, {"format"});
-    double value = std::bit_cast<double>(DoubleBitsFromHex(TextField(request, "format")));
-    SeparatorScope scope(SeparatorField(request));
-    return {{"text", FormatNumber(value)}};
+void AppendFormat(const Request& request, Output& out) {
+    const double value = std::bit_cast<double>(DoubleBitsFromHex(request));
+    SeparatorScope scope(SeparatorOf(request));
+    out.Append(R"({"text":")");
+    AppendEscaped(out, FormatNumber(value));
+    out.Append("\"}");
 }
 
-Answer Dispatch(const Request& request) {
-    if (!request.is_object()) {
-        throw BadRequest("a request is a JSON object");
+void AppendAnswerTo(const Request& request, Output& out) {
+    if (request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C)) {
+        AppendEvaluation(request, out);
+    } else if (request.Has(Key::Parse)) {
+        AppendParse(request, out);
+    } else if (request.Has(Key::Format)) {
+        AppendFormat(request, out);
+    } else {
+        throw BadRequest(R"(a request has "a", "b" and "c", or "parse", or "format")");
     }
-    if (request.contains("a") || request.contains("b") || request.contains("c")) {
-        return EvaluationAnswer(request);
-    }
-    if (request.contains("parse")) {
-        return ParseAnswer(request);
-    }
-    if (request.contains("format")) {
-        return FormatAnswer(request);
-    }
-    throw BadRequest(R"(a request has "a", "b" and "c", or "parse", or "format")");
 }
 
-Answer Failure(std::string_view className, std::string_view message) {
-    return {{"error", className}, {"message", message}};
+void AppendFailure(Output& out, std::string_view className, std::string_view message) {
+    out.Append(R"({"error":")");
+    out.Append(className);
+    out.Append(R"(","message":")");
+    AppendEscaped(out, message);
+    out.Append("\"}");
 }
 
 }  // namespace
 
-std::string AnswerRequest(std::string_view line) {
-    Answer answer;
+void AppendAnswer(std::string_view line, Output& out) {
     try {
-        answer = Dispatch(Request::parse(line));
+        Request request;
+        request.Read(line);
+        AppendAnswerTo(request, out);
     } catch (const Exception& failure) {
-        answer = Failure(failure.ClassName(), failure.Message());
+        AppendFailure(out, failure.ClassName(), failure.Message());
     } catch (const BadRequest& bad) {
-        answer = Failure("BadRequest", bad.what());
-    } catch (const nlohmann::json::exception& bad) {
-        answer = Failure("BadRequest", bad.what());
+        AppendFailure(out, "BadRequest", bad.what());
     }
-    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AppendTooLongAnswer(std::size_t limit, Output& out) {
+    AppendFailure(out, "BadRequest", "the request is longer than " + std::to_string(limit) + " bytes");
+}
+
+std::string AnswerRequest(std::string_view line) {
+    Output out;
+    AppendAnswer(line, out);
+    return out.Take();
 }
 
 }  // namespace kvur::cli

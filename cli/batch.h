@@ -9,19 +9,29 @@
 //                                   (sign and biased exponent, ':', significand)
 //   {"format":"3ff8000000000000"} → {"text":"1.5"}   (any bits: 7ff0… → "INF")
 //   {"parse":"x"}  → {"error":"EConvertError","message":"'x' is not a valid floating point value"}
-// Every request may carry "separator":"," (one ASCII character), in force
-// for that request alone; without it the current DecimalSeparator() holds.
-// A line that is no such request (not JSON, not an object, a missing,
-// unknown or non-string key, hex that is not 16 digits, a separator that is
-// not one ASCII character) answers {"error":"BadRequest","message":…}.
-// Strings in the request must be valid UTF-8, or the line is not JSON; text
-// in a message that is not valid UTF-8 comes out with U+FFFD in its place.
+// Every request may carry "separator":"," (see separator.h), in force for
+// that request alone; without it the current DecimalSeparator() holds.
+// A line that is no such request (see request.h: not a flat JSON object of
+// strings, a key twice; then a missing or unknown key, hex that is not 16
+// digits, a separator that does not fit) answers
+//   {"error":"BadRequest","message":"column 9: the value of \"parse\" must be a string"}
+// In the answer only '"', '\' and control characters are escaped.
 // Never throws for any line, however malformed.
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "cli/output.h"
 
 namespace kvur::cli {
 
 std::string AnswerRequest(std::string_view line);
+
+// The same answer appended to out, without a line end. Throws only the
+// OutputError of a descriptor's write.
+void AppendAnswer(std::string_view line, Output& out);
+
+// The BadRequest answer to a line longer than limit bytes.
+void AppendTooLongAnswer(std::size_t limit, Output& out);
 
 }  // namespace kvur::cli

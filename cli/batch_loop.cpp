@@ -3,9 +3,13 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <string>
-#include <system_error>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
 
 #include "cli/batch.h"
 
@@ -16,23 +20,36 @@ namespace {
 // is ready can be asked without blocking.
 class InputLines {
 public:
-    explicit InputLines(int fd) : fd_(fd) {}
+    enum class Got { Line, TooLong, End };
 
-    // The next line without its '\n'; false at the end of the input. Blocks
-    // only when no whole line is buffered.
-    bool Next(std::string& line) {
+    InputLines(int fd, std::size_t maxLength) : fd_(fd), maxLength_(maxLength) {}
+
+    // The next line without its '\n', valid until the next call; TooLong
+    // for a line past the limit, whose bytes are gone. Blocks only when no
+    // whole line is buffered.
+    Got Next(std::string_view& line) {
         for (;;) {
-            if (std::size_t end = buffer_.find('\n', scanned_); end != std::string::npos) {
-                line.assign(buffer_, start_, end - start_);
-                start_ = scanned_ = end + 1;
-                return true;
+            const char* start = data_.get() + begin_;  // null before the first read
+            const std::size_t buffered = end_ - begin_;
+            if (const char* newline = FindNewline(begin_ + scanned_)) {
+                const auto length = static_cast<std::size_t>(newline - start);
+                begin_ += length + 1;
+                scanned_ = 0;
+                if (skipping_ || length > maxLength_) {
+                    skipping_ = false;
+                    return Got::TooLong;
+                }
+                line = {start, length};
+                return Got::Line;
             }
-            scanned_ = buffer_.size();
+            scanned_ = buffered;
+            if (skipping_ || buffered > maxLength_) {
+                skipping_ = true;
+                begin_ = end_;
+                scanned_ = 0;
+            }
             if (ended_) {
-                line.assign(buffer_, start_);
-                bool partialLine = start_ < buffer_.size();
-                start_ = buffer_.size();
-                return partialLine;
+                return LastLine(line);
             }
             Fill();
         }
@@ -40,7 +57,7 @@ public:
 
     // Whether Next would answer without waiting for the writer.
     bool Ready() const {
-        if (ended_ || buffer_.find('\n', scanned_) != std::string::npos) {
+        if (ended_ || FindNewline(begin_) != nullptr) {
             return true;
         }
         pollfd request{fd_, POLLIN, 0};
@@ -52,41 +69,106 @@ public:
     }
 
 private:
+    static constexpr std::size_t kChunk = 1 << 17;
+
+    const char* FindNewline(std::size_t from) const {
+        return from == end_ ? nullptr : static_cast<const char*>(std::memchr(data_.get() + from, '\n', end_ - from));
+    }
+
+    // The line that the end of the input closes, if any.
+    Got LastLine(std::string_view& line) {
+        if (skipping_) {
+            skipping_ = false;
+            return Got::TooLong;
+        }
+        if (begin_ == end_) {
+            return Got::End;
+        }
+        line = {data_.get() + begin_, end_ - begin_};
+        begin_ = end_;
+        scanned_ = 0;
+        return Got::Line;
+    }
+
+    // Reads one chunk behind what is buffered, moving the unfinished line
+    // to the front first; the buffer grows only for a line longer than it,
+    // by realloc, which moves large blocks by remapping, not copying.
     void Fill() {
-        buffer_.erase(0, start_);
-        scanned_ -= start_;
-        start_ = 0;
-        char chunk[1 << 16];
+        const std::size_t kept = end_ - begin_;
+        if (begin_ != 0) {
+            std::memmove(data_.get(), data_.get() + begin_, kept);
+        }
+        begin_ = 0;
+        end_ = kept;
+        if (capacity_ - kept < kChunk) {
+            Grow(std::max(2 * capacity_, kept + kChunk));
+        }
         ssize_t count;
-        do {
-            count = read(fd_, chunk, sizeof chunk);
-        } while (count < 0 && errno == EINTR);
-        if (count < 0) {
-            throw std::system_error(errno, std::generic_category(), "reading the requests");
+        for (;;) {
+            count = read(fd_, data_.get() + end_, capacity_ - end_);
+            if (count >= 0) {
+                break;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                AwaitReadable();
+            } else if (errno != EINTR) {
+                throw InputError(errno, std::generic_category());
+            }
         }
         ended_ = count == 0;
-        buffer_.append(chunk, static_cast<std::size_t>(count));
+        end_ += static_cast<std::size_t>(count);
+    }
+
+    void Grow(std::size_t capacity) {
+        void* larger = std::realloc(data_.get(), capacity);
+        if (larger == nullptr) {
+            throw std::bad_alloc();
+        }
+        static_cast<void>(data_.release());
+        data_.reset(static_cast<char*>(larger));
+        capacity_ = capacity;
+    }
+
+    void AwaitReadable() const {
+        pollfd ready{fd_, POLLIN, 0};
+        while (poll(&ready, 1, -1) < 0) {
+            if (errno != EINTR) {
+                throw InputError(errno, std::generic_category());
+            }
+        }
     }
 
     int fd_;
-    std::string buffer_;
-    std::size_t start_ = 0;    // where the next line begins
-    std::size_t scanned_ = 0;  // buffer_ before this holds no '\n' after start_
+    std::size_t maxLength_;
+    struct Free {
+        void operator()(char* data) const { std::free(data); }
+    };
+    std::unique_ptr<char, Free> data_;
+    std::size_t capacity_ = 0;
+    std::size_t begin_ = 0;    // where the next line starts in data_
+    std::size_t end_ = 0;      // the end of what was read
+    std::size_t scanned_ = 0;  // bytes after begin_ known to hold no '\n'
+    bool skipping_ = false;    // inside a line past the limit
     bool ended_ = false;
 };
 
 }  // namespace
 
-void ServeBatch(int input, std::ostream& out) {
-    InputLines lines(input);
-    std::string line;
-    while (lines.Next(line)) {
-        out << AnswerRequest(line) << '\n';
+void ServeBatch(int input, Output& out, std::size_t maxRequest) {
+    InputLines lines(input, maxRequest);
+    std::string_view line;
+    for (InputLines::Got got; (got = lines.Next(line)) != InputLines::Got::End;) {
+        if (got == InputLines::Got::TooLong) {
+            AppendTooLongAnswer(maxRequest, out);
+        } else {
+            AppendAnswer(line, out);
+        }
+        out.Append('\n');
         if (!lines.Ready()) {
-            out.flush();
+            out.Flush();
         }
     }
-    out.flush();
+    out.Flush();
 }
 
 }  // namespace kvur::cli

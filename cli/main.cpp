@@ -1,41 +1,86 @@
 // kvur-cli: the evaluation of the quadratic equation on the command line.
 #include <unistd.h>
 
-#include <iostream>
-#include <system_error>
+#include <new>
+#include <string>
 
 #include "cli/arguments.h"
 #include "cli/batch_loop.h"
-#include "evaluation/decimal_separator.h"
 #include "cli/one_shot.h"
+#include "cli/output.h"
+#include "cli/terminal_text.h"
 #include "cli/usage.h"
+#include "evaluation/decimal_separator.h"
+
+namespace {
+
+using namespace kvur::cli;
+
+// Standard error is the last resort: when it cannot be written either, the
+// exit status still says that something failed.
+void Complain(Output& err, std::string_view text) {
+    try {
+        err.Append(text);
+        err.Flush();
+    } catch (const OutputError&) {
+    }
+}
+
+// Keeps the answers made before a failure that is not the output's own.
+void FlushBefore(Output& out, Output& err, std::string_view complaint) {
+    try {
+        out.Flush();
+    } catch (const OutputError&) {
+    }
+    Complain(err, complaint);
+}
+
+int Run(const Arguments& arguments, Output& out, std::string& err) {
+    switch (arguments.mode) {
+        case Mode::Help:
+            out.Append(kUsage);
+            return 0;
+        case Mode::Version:
+            out.Append("kvur-cli " KVUR_VERSION "\n");
+            return 0;
+        case Mode::Evaluate:
+            return EvaluateOnce(arguments.coefficients, out, err);
+        case Mode::Batch:
+            ServeBatch(STDIN_FILENO, out, arguments.maxRequest);
+            return 0;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kvur::cli;
+    Output out(STDOUT_FILENO);
+    Output err(STDERR_FILENO);
     Arguments arguments;
     try {
         arguments = ParseArguments({argv + 1, static_cast<std::size_t>(argc - 1)});
     } catch (const UsageError& error) {
-        std::cerr << "kvur-cli: " << error.what() << "\n\n" << kUsage;
+        Complain(err, "kvur-cli: " + TerminalText(error.what()) + "\n\n" + std::string(kUsage));
         return 2;
-    }
-    if (arguments.mode == Mode::Help) {
-        std::cout << kUsage;
-        return 0;
     }
     if (arguments.separator) {
         kvur::SetDecimalSeparator(*arguments.separator);
     } else {
         kvur::LoadDecimalSeparator();
     }
-    if (arguments.mode == Mode::Evaluate) {
-        return EvaluateOnce(arguments.coefficients, std::cout, std::cerr);
-    }
     try {
-        ServeBatch(STDIN_FILENO, std::cout);
-    } catch (const std::system_error& error) {
-        std::cerr << "kvur-cli: " << error.what() << '\n';
-        return 1;
+        std::string failure;
+        int status = Run(arguments, out, failure);
+        out.Flush();
+        Complain(err, failure);
+        return status;
+    } catch (const OutputError& error) {
+        Complain(err, "kvur-cli: standard output: " + error.code().message() + "\n");
+    } catch (const InputError& error) {
+        FlushBefore(out, err, "kvur-cli: standard input: " + error.code().message() + "\n");
+    } catch (const std::bad_alloc&) {
+        FlushBefore(out, err, "kvur-cli: out of memory\n");
     }
-    return 0;
+    return 1;
 }

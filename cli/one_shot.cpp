@@ -1,19 +1,22 @@
 #include "cli/one_shot.h"
 
 #include "cli/solve_equation.h"
+#include "cli/terminal_text.h"
 #include "evaluation/failures.h"
 #include "evaluation/full_stop.h"
 
 namespace kvur::cli {
 
-int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, std::ostream& out,
-                 std::ostream& err) {
+int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& out, std::string& err) {
     try {
         Solution solution = SolveEquation(coefficients[0], coefficients[1], coefficients[2]);
-        out << solution.report << '\n' << solution.verdict << '\n';
+        solution.WriteReport([&out](std::string_view piece) { out.Append(piece); });
+        out.Append('\n');
+        out.Append(solution.Verdict());
+        out.Append('\n');
         return 0;
     } catch (const Exception& failure) {
-        err << WithFullStop(failure.Message()) << '\n';
+        err = TerminalText(WithFullStop(failure.Message())) + '\n';
         return 1;
     }
 }

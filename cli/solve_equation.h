@@ -1,23 +1,31 @@
 #pragma once
 // Both of the window's commands at once: the coefficients read from their
-// texts, D, the report and the verdict.
+// texts, D, and from them the report and the verdict.
 //   ("1", "5", "6") → a 1, b 5, c 6, D 1, "D=5*5-4*1*6=1", "Уравнение имеет два корня"
 //   ("x", "1", "1") → EConvertError;  ("1", "1e200", "1") → EOverflow
 #include <string>
 #include <string_view>
 
 #include "evaluation/discriminant.h"
+#include "evaluation/report.h"
 
 namespace kvur::cli {
 
 struct Solution {
+    std::string_view a, b, c;  // the texts, as given
     Coefficients coefficients;
     double discriminant = 0;
-    std::string report;
-    std::string verdict;
+
+    // The report piece by piece (a writer need not hold it whole).
+    template <class Write>
+    void WriteReport(Write&& write) const {
+        WriteDiscriminantReport(a, b, c, discriminant, write);
+    }
+    std::string Verdict() const { return RootVerdict(discriminant); }
 };
 
-// Uses the current DecimalSeparator(); throws the failures of the evaluation.
+// Uses the current DecimalSeparator(); throws the failures of the
+// evaluation. The solution views the texts.
 Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c);
 
 }  // namespace kvur::cli

@@ -11,21 +11,28 @@ namespace kvur::cli {
 
 inline constexpr std::string_view kUsage =
     R"(Usage: kvur-cli [--separator C] [--] A B C
-       kvur-cli [--separator C] --batch
+       kvur-cli [--separator C] [--max-request N] --batch
        kvur-cli --help
+       kvur-cli --version
 
 Evaluates the quadratic equation A·x² + B·x + C = 0 in x87 extended
 arithmetic: prints the discriminant as a worked expression and, on the next
 line, whether the equation has two, one or no real roots.
 
-  --separator C  the decimal separator, one ASCII character (without it,
-                 the locale's)
-  --batch        answer JSON Lines requests from standard input
-  --help         print this text
-  --             end of options
+  --separator C    the decimal separator, one ASCII character that is not
+                   a digit, e, E, +, -, a blank or a control character
+                   (without it, the locale's)
+  --batch          answer JSON Lines requests from standard input
+  --max-request N  the longest request --batch reads, in bytes (67108864);
+                   a longer line is answered with BadRequest
+  --help           print this text
+  -h               the same as --help
+  --version        print the version
+  --               end of options
 
-Only these exact words are options: any other argument is a coefficient,
-one that starts with "-" too (kvur-cli -1 0 1).
+Only these exact words are options. Any other argument that starts with
+"--" is a usage error, as no number does; every other argument is a
+coefficient, one that starts with "-" too (kvur-cli -1 0 1).
 
 Batch requests, one JSON object a line, each may carry "separator":",":
   {"a":"1","b":"5","c":"6"}      coefficients and D as IEEE bits in hex,
@@ -35,8 +42,8 @@ Batch requests, one JSON object a line, each may carry "separator":",":
 A failure answers {"error":CLASS,"message":TEXT}; a line that is no such
 request answers {"error":"BadRequest","message":TEXT}.
 
-Exit status: 0 done, 1 the evaluation failed (message on standard error),
-2 usage error.
+Exit status: 0 done, 1 the evaluation failed or the output or input could
+not be written or read (message on standard error), 2 usage error.
 )";
 
 }  // namespace kvur::cli

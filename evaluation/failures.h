@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kvur {
 
@@ -17,8 +18,8 @@ namespace kvur {
 // goes into it, and what() would stop at the first NUL.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message)
-        : std::runtime_error(message), message_(message) {}
+    explicit Exception(std::string message)
+        : std::runtime_error(message), message_(std::move(message)) {}
     std::string_view Message() const noexcept { return message_; }
     virtual std::string_view ClassName() const noexcept { return "Exception"; }
 

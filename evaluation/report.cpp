@@ -2,19 +2,13 @@
 
 #include <cmath>
 
-#include "evaluation/format_number.h"
-
 namespace kvur {
 
 std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
                                double d) {
-    const std::string value = FormatNumber(d);
-    const std::string_view pieces[] = {"D=", b, "*", b, "-4*", a, "*", c, "=", value};
-    std::size_t length = 0;
-    for (std::string_view piece : pieces) length += piece.size();
     std::string report;
-    report.reserve(length);
-    for (std::string_view piece : pieces) report.append(piece);
+    report.reserve(2 * b.size() + a.size() + c.size() + 8 + 22);  // the literals, a value of 22 at most
+    WriteDiscriminantReport(a, b, c, d, [&report](std::string_view piece) { report.append(piece); });
     return report;
 }
 

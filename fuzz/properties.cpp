@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/batch.h"
+#include "cli/request.h"
 #include "evaluation/decimal_separator.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
@@ -94,6 +95,49 @@ std::string BatchAnswersEveryRequest(std::string_view input) {
     return violation;
 }
 
+// The JSON texts nlohmann's parser reads as one object of string values
+// with no key twice, and no other line, are requests to the batch's own
+// reader, which must find the same strings in them. (nlohmann ends the
+// input at a NUL byte, so lines holding one are left out.)
+std::string ReaderAgreesWithJsonParser(std::string_view line) {
+    using Json = nlohmann::json;
+    if (line.find('\0') != std::string_view::npos) {
+        return "";
+    }
+    std::size_t keys = 0;
+    const Json::parser_callback_t countKeys = [&keys](int depth, Json::parse_event_t event, Json&) {
+        keys += depth == 1 && event == Json::parse_event_t::key;
+        return true;
+    };
+    const Json parsed = Json::parse(line, countKeys, false);
+    bool isRequest = parsed.is_object() && parsed.size() == keys;
+    for (auto it = parsed.begin(); isRequest && it != parsed.end(); ++it) {
+        isRequest = it->is_string();
+    }
+    cli::Request request;
+    try {
+        request.Read(line);
+    } catch (const cli::BadRequest& bad) {
+        bool unknownKey = std::string_view(bad.what()).find(": unknown key ") != std::string_view::npos;
+        return !isRequest || unknownKey ? "" : std::string("the reader refused a request: ") + bad.what();
+    }
+    if (!isRequest) {
+        return "the reader took a line that is no object of strings with each key once";
+    }
+    std::size_t found = 0;
+    for (cli::Key key : {cli::Key::A, cli::Key::B, cli::Key::C, cli::Key::Parse, cli::Key::Format,
+                         cli::Key::Separator}) {
+        if (request.Has(key)) {
+            ++found;
+            auto value = parsed.find(std::string(cli::KeyName(key)));
+            if (value == parsed.end() || value->get_ref<const std::string&>() != request.Value(key)) {
+                return "the reader found another value for \"" + std::string(cli::KeyName(key)) + "\"";
+            }
+        }
+    }
+    return found == parsed.size() ? "" : "the reader missed a key";
+}
+
 }  // namespace
 
 std::string PropertyViolation(std::string_view input) {
@@ -108,6 +152,9 @@ std::string PropertyViolation(std::string_view input) {
             std::memcpy(&bits, input.data(), sizeof bits);
             violation = FormatReadsBack(std::bit_cast<double>(bits), separator);
         }
+    }
+    if (violation.empty()) {
+        violation = ReaderAgreesWithJsonParser(input);
     }
     return violation.empty() ? BatchAnswersEveryRequest(input) : violation;
 }

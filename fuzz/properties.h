@@ -7,6 +7,9 @@
 //   and rounding to a double give back a double with the same text, unless
 //   that text reads back beyond the double range ("1.79769313486232E308");
 //   non-finite doubles give "INF", "-INF" or "NAN";
+// - the batch's request reader takes the input exactly when nlohmann's
+//   parser reads it as one object of strings, each key once (all known),
+//   and finds the same strings;
 // - the batch mode answers the input as a line, and as the text of each
 //   kind of request, with one line of valid JSON, and never throws.
 #include <string>

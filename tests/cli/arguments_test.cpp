@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "cli/usage.h"
 
 namespace kvur::cli {
 namespace {
@@ -15,6 +18,7 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         Mode mode;
         std::optional<char> separator;
         std::array<std::string_view, 3> coefficients;
+        std::size_t maxRequest = kDefaultMaxRequest;
     };
     const Case cases[] = {
         {{"1", "5", "6"}, Mode::Evaluate, std::nullopt, {"1", "5", "6"}},
@@ -22,12 +26,18 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         {{"--separator", ",", "1", "2,5", "1"}, Mode::Evaluate, ',', {"1", "2,5", "1"}},
         {{"1", "2,5", "--separator", ",", "1"}, Mode::Evaluate, ',', {"1", "2,5", "1"}},
         {{"--", "--help", "--batch", "-"}, Mode::Evaluate, std::nullopt, {"--help", "--batch", "-"}},
-        {{"-", "--sep", "-h"}, Mode::Evaluate, std::nullopt, {"-", "--sep", "-h"}},
+        {{"-", "-sep", "-help"}, Mode::Evaluate, std::nullopt, {"-", "-sep", "-help"}},
+        {{"--separator", "'", "1", "2'5", "1"}, Mode::Evaluate, '\'', {"1", "2'5", "1"}},
         {{"", " ", "x"}, Mode::Evaluate, std::nullopt, {"", " ", "x"}},
         {{"--batch"}, Mode::Batch, std::nullopt, {}},
         {{"--separator", ";", "--batch"}, Mode::Batch, ';', {}},
+        {{"--max-request", "100", "--batch"}, Mode::Batch, std::nullopt, {}, 100},
+        {{"--batch", "--max-request", "1"}, Mode::Batch, std::nullopt, {}, 1},
         {{"--help"}, Mode::Help, std::nullopt, {}},
+        {{"-h"}, Mode::Help, std::nullopt, {}},
         {{"1", "x", "--help", "--separator"}, Mode::Help, std::nullopt, {}},
+        {{"--version"}, Mode::Version, std::nullopt, {}},
+        {{"1", "2", "--version", "--frobnicate"}, Mode::Version, std::nullopt, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -35,6 +45,7 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         EXPECT_EQ(parsed.mode, c.mode);
         EXPECT_EQ(parsed.separator, c.separator);
         EXPECT_EQ(parsed.coefficients, c.coefficients);
+        EXPECT_EQ(parsed.maxRequest, c.maxRequest);
     }
 }
 
@@ -53,10 +64,32 @@ TEST(Arguments, UsageErrors) {
         {"--separator", ",", "--separator", ",", "1", "2", "3"},
         {"--batch", "1"},
         {"--batch", "--", "1"},
+        // no number starts with "--", so these are options misspelt
+        {"--frobnicate", "1", "2", "3"},
+        {"1", "2", "--sep", ","},
+        {"--batch", "--Batch"},
+        // a separator that a number's own text could hold
+        {"--separator", "0", "1", "2", "3"},
+        {"--separator", "e", "1", "2", "3"},
+        {"--separator", "E", "1", "2", "3"},
+        {"--separator", "+", "1", "2", "3"},
+        {"--separator", "-", "1", "2", "3"},
+        {"--separator", " ", "1", "2", "3"},
+        {"--separator", "\t", "1", "2", "3"},
+        {"--separator", "\x7f", "1", "2", "3"},
+        {"--max-request", "--batch"},
+        {"--max-request", "0", "--batch"},
+        {"--max-request", "-1", "--batch"},
+        {"--max-request", "12k", "--batch"},
+        {"--max-request"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(Parse(args), UsageError) << testing::PrintToString(args);
     }
+}
+
+TEST(Arguments, HelpGivesTheDefaultLongestRequest) {
+    EXPECT_NE(kUsage.find("(" + std::to_string(kDefaultMaxRequest) + ")"), std::string_view::npos);
 }
 
 }  // namespace

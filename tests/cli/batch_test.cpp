@@ -47,6 +47,21 @@ TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
         "{\"parse\":\"\xd0\"}",            // a cut UTF-8 sequence
         R"({"parse":"\ud800"})",           // a lone surrogate
         std::string_view("{\"parse\":\"1\0\"}", 14),  // a raw control character
+        std::string_view("{\"parse\":\"1\"}\0{\"parse\":\"x\"}", 28),  // a raw NUL after it
+        R"({"parse":"1","parse":"2"})",
+        R"({"a":"1","b":"1","c":"0","a":"abc"})",
+        R"({"p\u0061rse":"1","parse":"2"})",
+        R"({"parse":["1"]})",
+        R"({"parse":{"x":"1"}})",
+        R"({"parse":"1","x":[[[[[]]]]]})",
+        R"({"parse":"1",})",
+        R"({"parse":"1"}})",
+        "\xef\xbb\xbf",
+        R"({"parse":"\ude00"})",
+        R"({"parse":"\u00e"})",
+        R"({"parse":"\x41"})",
+        "{\"parse\":\"\xc0\xaf\"}",   // overlong
+        "{\"parse\":\"\xed\xa0\x80\"}",  // a surrogate in UTF-8
     };
     for (std::string_view line : lines) {
         std::string answer = AnswerRequest(line);
@@ -55,6 +70,47 @@ TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
         EXPECT_EQ(parsed.at("error"), "BadRequest") << line;
         EXPECT_FALSE(parsed.at("message").get<std::string>().empty());
         EXPECT_EQ(answer.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(BatchRequest, BadRequestSaysWhatAndWhere) {
+    struct Case {
+        std::string line;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"", "column 1: the line holds no request"},
+        {R"(["parse","1"])", "column 1: a request is a JSON object, which opens with '{'"},
+        {R"({"parse":"1","parse":"2"})", R"(column 14: "parse" is given twice)"},
+        {R"({"parse":[[[[[[[[)", R"(column 10: the value of "parse" must be a string)"},
+        {R"({"parse":"1"} {"parse":"2"})", "column 15: text after the closing '}'"},
+        {R"({"parse":"1")", "column 13: the request ends before its closing '}'"},
+        {R"({"parse":"1)", "column 10: the string is not closed"},
+        {"{\"parse\":\"1\xff\"}", "column 12: a string that is not valid UTF-8"},
+        {"{\"parse\":\"\x1b\"}", R"(column 11: a control character in a string must be written as \u00XX)"},
+        {R"({"parse" "1"})", "column 10: expected ':' after the key"},
+        {R"({"parse":"1" "a":"2"})", "column 14: expected ',' or '}' after the value"},
+        {R"({"Parse":"1"})", R"(column 2: unknown key "Parse")"},
+        {"{\"" + std::string(65, 'k') + "\":\"1\"}", "column 2: an unknown key of 65 bytes"},
+        {R"({"format":"3ff"})", R"(column 11: "format" must be 16 hex digits)"},
+        {R"({"a":"1","b":"5"})", R"("a", "b" and "c" come together: "c" is missing)"},
+        {R"({"parse":"1","format":"3ff0000000000000"})", R"(column 23: "format" does not go with "parse")"},
+        {R"({"parse":"1","separator":"e"})",
+         R"(column 26: "separator" cannot be a digit, 'e', 'E', '+', '-', a blank or a control character)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(json::parse(AnswerRequest(c.line)).at("message"), c.message) << c.line;
+    }
+}
+
+TEST_F(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
+    for (std::string_view separator : {"0", "9", "e", "E", "+", "-", " ", "\\t", "\\u0000", "\u007f"}) {
+        std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
+        EXPECT_EQ(json::parse(AnswerRequest(line)).at("error"), "BadRequest") << line;
+    }
+    for (std::string_view separator : {",", "'", "_", "/", "\\\"", "\\\\"}) {
+        std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
+        EXPECT_EQ(json::parse(AnswerRequest(line)).at("text").get<std::string>().size(), 3u) << line;
     }
 }
 
@@ -78,6 +134,22 @@ TEST_F(BatchRequest, AnswersTheKnownShapes) {
         {R"({"a":"1","b":"1e200","c":"1"})", R"({"error":"EOverflow","message":"Floating point overflow"})"},
         {R"({"a":"1","b":"x","c":"1","separator":","})",
          R"({"error":"EConvertError","message":"'x' is not a valid floating point value"})"},
+        // a byte order mark, escaped keys and values, blanks of every kind
+        {"\xef\xbb\xbf{\"p\\u0061rse\" :\t\"1\\u002e5\"\r}", R"({"value":"3fff:c000000000000000"})"},
+        // what the report echoes is escaped as JSON needs it
+        {R"({"a":"1","b":"2\"5","c":"1","separator":"\""})",
+         R"({"a":"3ff0000000000000","b":"4004000000000000","c":"3ff0000000000000",)"
+         R"("d":"4002000000000000","report":"D=2\"5*2\"5-4*1*1=2\"25","verdict":"Уравнение имеет два корня"})"},
+        {R"({"a":"1","b":"2\\5","c":"1","separator":"\\"})",
+         R"({"a":"3ff0000000000000","b":"4004000000000000","c":"3ff0000000000000",)"
+         R"("d":"4002000000000000","report":"D=2\\5*2\\5-4*1*1=2\\25","verdict":"Уравнение имеет два корня"})"},
+        // texts without escapes, and a separator that JSON escapes in D
+        {R"({"a":"1","b":"1","c":"1e-1","separator":"\""})",
+         R"({"a":"3ff0000000000000","b":"3ff0000000000000","c":"3fb999999999999a",)"
+         R"("d":"3fe3333333333333","report":"D=1*1-4*1*1e-1=0\"6","verdict":"Уравнение имеет два корня"})"},
+        {R"({"parse":"\u0000\u001f\u007f\b\f\n\r\t\/"})",
+         "{\"error\":\"EConvertError\",\"message\":\"'\\u0000\\u001f\x7f\\b\\f\\n\\r\\t/' is not a valid floating point value\"}"},
+        {R"({"parse":"\ud83d\ude00"})", R"({"error":"EConvertError","message":"'😀' is not a valid floating point value"})"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnswerRequest(c.line), c.answer) << c.line;

@@ -67,44 +67,45 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A temporary file, removed when it goes.
-class TemporaryFile {
-public:
-    TemporaryFile() {
-        fd_ = mkstemp(path_.data());
-        if (fd_ < 0) {
-            Fail("creating a temporary file");
-        }
-    }
-    ~TemporaryFile() {
-        close(fd_);
-        unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int Fd() const { return fd_; }
-    std::string Contents() const {
-        std::ifstream file(path_, std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string path_ = "/tmp/kvur-cli-test.XXXXXX";
-    int fd_;
-};
-
 }  // namespace
 
-Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath) {
+TemporaryFile::TemporaryFile() {
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0) {
+        Fail("creating a temporary file");
+    }
+}
+
+TemporaryFile::~TemporaryFile() {
+    close(fd_);
+    unlink(path_.c_str());
+}
+
+std::string TemporaryFile::Contents() const {
+    std::ifstream file(path_, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
+               const OutputTo& output) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out.Fd(), STDOUT_FILENO);
+    switch (output.kind) {
+        case OutputTo::Kind::Captured:
+            posix_spawn_file_actions_adddup2(&actions, out.Fd(), STDOUT_FILENO);
+            break;
+        case OutputTo::Kind::Path:
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.path.c_str(), O_WRONLY, 0);
+            break;
+        case OutputTo::Kind::Closed:
+            posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+            break;
+    }
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
     pid_t pid = Spawn(args, actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -112,19 +113,30 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
     return {exitCode, out.Contents(), err.Contents()};
 }
 
-CliSession::CliSession(const std::vector<std::string>& args) {
-    int toChild[2];
+CliSession::CliSession(const std::vector<std::string>& args, const std::string& inputPath,
+                       bool nonBlockingOutput) {
+    int toChild[2] = {-1, -1};
     int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+    if ((inputPath.empty() && pipe2(toChild, O_CLOEXEC) != 0) || pipe2(fromChild, O_CLOEXEC) != 0) {
         Fail("creating pipes");
+    }
+    if (nonBlockingOutput && fcntl(fromChild[1], F_SETFL, O_NONBLOCK) != 0) {
+        Fail("making the output pipe non-blocking");
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    if (inputPath.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors_.Fd(), STDERR_FILENO);
     pid_ = Spawn(args, actions);
     posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
+    if (inputPath.empty()) {
+        close(toChild[0]);
+    }
     close(fromChild[1]);
     input_ = toChild[1];
     output_ = fromChild[0];
@@ -134,7 +146,14 @@ CliSession::~CliSession() {
     if (pid_ > 0) {
         Finish();
     }
-    close(output_);
+    CloseOutput();
+}
+
+void CliSession::CloseOutput() {
+    if (output_ >= 0) {
+        close(output_);
+        output_ = -1;
+    }
 }
 
 void CliSession::Send(std::string_view line) {
@@ -169,7 +188,10 @@ std::optional<std::string> CliSession::Receive() {
 }
 
 int CliSession::Finish() {
-    close(input_);
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
     int exitCode = Wait(pid_);
     pid_ = -1;
     return exitCode;

@@ -16,14 +16,42 @@ struct Outcome {
     std::string err;
 };
 
+// A temporary file, removed when it goes.
+class TemporaryFile {
+public:
+    TemporaryFile();
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int Fd() const { return fd_; }
+    std::string Contents() const;
+
+private:
+    std::string path_ = "/tmp/kvur-cli-test.XXXXXX";
+    int fd_;
+};
+
+// Where kvur-cli's standard output goes: captured into Outcome::out (the
+// default), opened from a path (/dev/full), or closed.
+struct OutputTo {
+    enum class Kind { Captured, Path, Closed } kind = Kind::Captured;
+    std::string path;
+};
+
 // Runs kvur-cli with args to its end, standard input read from inputPath.
-Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath = "/dev/null");
+Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath = "/dev/null",
+               const OutputTo& output = {});
 
 // kvur-cli with pipes on its standard input and output, to drive it a line
 // at a time.
 class CliSession {
 public:
-    explicit CliSession(const std::vector<std::string>& args);
+    // inputPath: standard input from that file instead of a pipe (Send
+    // cannot be used then). nonBlockingOutput: its end of the output pipe
+    // in O_NONBLOCK mode.
+    explicit CliSession(const std::vector<std::string>& args, const std::string& inputPath = "",
+                        bool nonBlockingOutput = false);
     ~CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
@@ -35,11 +63,17 @@ public:
     // Closes its input and waits: the exit code, -1 for a signal.
     int Finish();
 
+    int InputFd() const { return input_; }    // the pipe to its standard input, -1 for a file
+    int OutputFd() const { return output_; }  // the pipe from its standard output
+    void CloseOutput();  // as a reader that went away
+    std::string Errors() const { return errors_.Contents(); }  // its standard error so far
+
 private:
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
     std::string received_;
+    TemporaryFile errors_;
 };
 
 }  // namespace kvur::cli::test

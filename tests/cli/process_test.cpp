@@ -29,6 +29,10 @@ TEST(CliProcess, EvaluatesOnce) {
         {{"1", "1,5", "1"}, {1, "", "'1,5' is not a valid floating point value.\n"}},
         {{"--separator", ",", "1", "1.5", "1"}, {1, "", "'1.5' is not a valid floating point value.\n"}},
         {{"1", "1e200", "1"}, {1, "", "Floating point overflow.\n"}},
+        // what the message quotes reaches a terminal as text only
+        {{"\x1b[2J", "1", "1"}, {1, "", "'\\x1b[2J' is not a valid floating point value.\n"}},
+        {{"\xff\xd0", "1", "1"}, {1, "", "'\\xff\\xd0' is not a valid floating point value.\n"}},
+        {{"й\n", "1", "1"}, {1, "", "'й\\x0a' is not a valid floating point value.\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -39,15 +43,24 @@ TEST(CliProcess, EvaluatesOnce) {
     }
 }
 
-TEST(CliProcess, HelpAndUsageErrors) {
+TEST(CliProcess, HelpVersionAndUsageErrors) {
     Outcome help = RunCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.starts_with("Usage: kvur-cli")) << help.out;
     EXPECT_EQ(help.err, "");
+    Outcome shortHelp = RunCli({"-h"});
+    EXPECT_EQ(shortHelp.exitCode, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
+
+    Outcome version = RunCli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "kvur-cli " KVUR_VERSION "\n");
+    EXPECT_EQ(version.err, "");
 
     const std::vector<std::string> usageErrors[] = {
         {}, {"1", "2"}, {"1", "2", "3", "4"}, {"--separator"}, {"--separator", "ab", "1", "2", "3"},
-        {"--batch", "1"},
+        {"--batch", "1"}, {"--frobnicate", "1", "2", "3"}, {"--separator", "e", "1", "1e1", "0"},
+        {"--separator", "1", "1", "1", "1"}, {"--max-request", "0", "--batch"},
     };
     for (const auto& args : usageErrors) {
         SCOPED_TRACE(testing::PrintToString(args));
@@ -57,6 +70,9 @@ TEST(CliProcess, HelpAndUsageErrors) {
         EXPECT_TRUE(outcome.err.starts_with("kvur-cli: ")) << outcome.err;
         EXPECT_NE(outcome.err.find(help.out), std::string::npos) << outcome.err;
     }
+    Outcome misspelt = RunCli({"--fro\x1b[2J", "1", "2", "3"});
+    EXPECT_EQ(misspelt.exitCode, 2);
+    EXPECT_TRUE(misspelt.err.starts_with("kvur-cli: unknown option '--fro\\x1b[2J'\n")) << misspelt.err;
 }
 
 // examples.jsonl: one {"request":…,"answer":…} a line.
@@ -98,6 +114,27 @@ TEST(CliProcess, BatchFilterAnswersEveryExample) {
     ASSERT_TRUE(std::getline(answers, answer));
     EXPECT_EQ(answer, R"({"value":"3fff:c000000000000000"})");
     EXPECT_FALSE(std::getline(answers, answer)) << "more answers than requests";
+}
+
+TEST(CliProcess, BatchAnswersOverlongLinesWithoutKeepingThem) {
+    const std::string tooLong = R"({"error":"BadRequest","message":"the request is longer than 20 bytes"})";
+    const std::string value = R"({"value":"3fff:c000000000000000"})";
+    std::string requests = testing::TempDir() + "kvur-cli-long.jsonl";
+    {
+        std::ofstream file(requests, std::ios::binary);
+        file << R"({"parse":"1.5"})" << '\n'
+             << R"({"parse":"1.500000"})" << '\n'  // 20 bytes: the limit itself
+             << R"({"parse":"1.5000000"})" << '\n'
+             << R"({"parse":"1.5"})" << '\n'
+             << std::string(1 << 20, ' ') << R"({"parse":"1.5"})" << '\n'
+             << R"({"parse":"1.5"})" << '\n'
+             << std::string(1 << 20, '[');  // and no line end
+    }
+    Outcome outcome = RunCli({"--max-request", "20", "--batch"}, requests);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, value + "\n" + value + "\n" + tooLong + "\n" + value + "\n" + tooLong + "\n" +
+                               value + "\n" + tooLong + "\n");
 }
 
 TEST(CliProcess, BatchAnswersEachLineBeforeTheNextArrives) {

@@ -1,0 +1,266 @@
+#include "cli/request.h"
+
+#include <cstdint>
+#include <string>
+
+#include "cli/utf8.h"
+
+namespace kvur::cli {
+namespace {
+
+constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator"};
+
+// Bytes a string may hold as they are: printable ASCII but '"' and '\'.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x80; ++byte) {
+        plain[static_cast<std::size_t>(byte)] = byte != '"' && byte != '\\';
+    }
+    return plain;
+}();
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void AppendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xc0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xe0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+        out += static_cast<char>(0xf0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3f));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+        out += static_cast<char>(0x80 | (code & 0x3f));
+    }
+}
+
+}  // namespace
+
+// One pass over a line, pos_ the index of the next byte.
+class LineReader {
+public:
+    explicit LineReader(std::string_view line) : line_(line) {
+        if (line_.starts_with("\xef\xbb\xbf")) {
+            pos_ = 3;
+        }
+    }
+
+    std::size_t Column() const { return pos_ + 1; }
+    bool AtEnd() const { return pos_ >= line_.size(); }
+    bool At(char expected) const { return !AtEnd() && line_[pos_] == expected; }
+    void Skip() { ++pos_; }
+
+    void SkipBlanks() {
+        while (!AtEnd() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r' ||
+                            line_[pos_] == '\n')) {
+            ++pos_;
+        }
+    }
+
+    // A fault here: what is wrong, unless the line ended first.
+    BadRequest Fault(std::string_view what) const {
+        return BadRequestAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
+    }
+
+    void Require(char expected, std::string_view what) const {
+        if (!At(expected)) {
+            throw Fault(what);
+        }
+    }
+
+    void Expect(char expected, std::string_view what) {
+        Require(expected, what);
+        ++pos_;
+    }
+
+    // The string that starts here at its '"', decoded: a view into the
+    // line when it has no escapes, else into storage.
+    std::string_view String(std::string& storage) {
+        const std::size_t open = Column();
+        ++pos_;
+        std::size_t run = pos_;  // the bytes since the last escape, taken as they are
+        bool escaped = false;
+        for (;;) {
+            SkipPlainBytes();
+            if (AtEnd()) {
+                throw BadRequestAt(open, "the string is not closed");
+            }
+            auto byte = static_cast<unsigned char>(line_[pos_]);
+            if (byte == '"') {
+                break;
+            } else if (byte == '\\') {
+                if (!escaped) {
+                    storage.clear();
+                    escaped = true;
+                }
+                storage.append(line_, run, pos_ - run);
+                Escape(storage);
+                run = pos_;
+            } else if (byte < 0x20) {
+                throw BadRequestAt(Column(), "a control character in a string must be written as \\u00XX");
+            } else {
+                SkipUtf8Sequence();
+            }
+        }
+        std::string_view tail = line_.substr(run, pos_ - run);
+        ++pos_;
+        if (!escaped) {
+            return tail;
+        }
+        storage.append(tail);
+        return storage;
+    }
+
+private:
+    // Past the bytes at pos_ that a string holds as they are; a local
+    // pointer, as the loop is the reader's hottest.
+    void SkipPlainBytes() {
+        const char* at = line_.data() + pos_;
+        const char* end = line_.data() + line_.size();
+        while (at != end && kPlainBytes[static_cast<unsigned char>(*at)]) {
+            ++at;
+        }
+        pos_ = static_cast<std::size_t>(at - line_.data());
+    }
+
+    // The escape at pos_ ('\'), its text appended to out.
+    void Escape(std::string& out) {
+        const std::size_t at = Column();
+        char kind = pos_ + 1 < line_.size() ? line_[pos_ + 1] : '\0';
+        pos_ += 2;
+        switch (kind) {
+            case '"': out += '"'; return;
+            case '\\': out += '\\'; return;
+            case '/': out += '/'; return;
+            case 'b': out += '\b'; return;
+            case 'f': out += '\f'; return;
+            case 'n': out += '\n'; return;
+            case 'r': out += '\r'; return;
+            case 't': out += '\t'; return;
+            case 'u': break;
+            default: throw BadRequestAt(at, "unknown escape in a string");
+        }
+        std::uint32_t code = HexUnit(at);
+        if (code >= 0xdc00 && code <= 0xdfff) {
+            throw BadRequestAt(at, "\\u escape of a low surrogate without a high one before it");
+        }
+        if (code >= 0xd800 && code <= 0xdbff) {
+            if (!line_.substr(pos_).starts_with("\\u")) {
+                throw BadRequestAt(at, "\\u escape of a high surrogate without a low one after it");
+            }
+            pos_ += 2;
+            std::uint32_t low = HexUnit(at);
+            if (low < 0xdc00 || low > 0xdfff) {
+                throw BadRequestAt(at, "\\u escape of a high surrogate without a low one after it");
+            }
+            code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+        }
+        AppendUtf8(out, code);
+    }
+
+    // The four hex digits at pos_.
+    std::uint32_t HexUnit(std::size_t escapeColumn) {
+        std::uint32_t unit = 0;
+        for (int i = 0; i < 4; ++i, ++pos_) {
+            char digit = AtEnd() ? '\0' : line_[pos_];
+            int nibble = digit >= '0' && digit <= '9'   ? digit - '0'
+                         : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                         : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                                        : -1;
+            if (nibble < 0) {
+                throw BadRequestAt(escapeColumn, "\\u needs four hex digits");
+            }
+            unit = unit << 4 | static_cast<std::uint32_t>(nibble);
+        }
+        return unit;
+    }
+
+    // A multi-byte UTF-8 sequence at pos_.
+    void SkipUtf8Sequence() {
+        std::size_t length = Utf8SequenceLength(line_, pos_);
+        if (length == 0) {
+            throw BadRequestAt(Column(), "a string that is not valid UTF-8");
+        }
+        pos_ += length;
+    }
+
+    std::string_view line_;
+    std::size_t pos_ = 0;
+};
+
+namespace {
+
+Key KeyNamed(std::string_view name, std::size_t column) {
+    for (std::size_t i = 0; i < kKeyCount; ++i) {
+        if (kKeyNames[i] == name) {
+            return static_cast<Key>(i);
+        }
+    }
+    // A long key is not echoed: its message would hold copies of it.
+    constexpr std::size_t kLongestEchoed = 64;
+    throw BadRequestAt(column, name.size() <= kLongestEchoed
+                                   ? "unknown key " + Quoted(name)
+                                   : "an unknown key of " + std::to_string(name.size()) + " bytes");
+}
+
+}  // namespace
+
+BadRequest BadRequestAt(std::size_t column, std::string_view what) {
+    return BadRequest("column " + std::to_string(column) + ": " + std::string(what));
+}
+
+std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+void Request::ReadMembers(LineReader& reader) {
+    std::string keyText;
+    for (;;) {
+        const std::size_t keyColumn = reader.Column();
+        reader.Require('"', "expected a key in double quotes");
+        const Key key = KeyNamed(reader.String(keyText), keyColumn);
+        const std::size_t i = Index(key);
+        if (column_[i] != 0) {
+            throw BadRequestAt(keyColumn, Quoted(KeyName(key)) + " is given twice");
+        }
+        reader.SkipBlanks();
+        reader.Expect(':', "expected ':' after the key");
+        reader.SkipBlanks();
+        if (!reader.At('"')) {  // the message is made only when it is needed
+            throw reader.Fault("the value of " + Quoted(KeyName(key)) + " must be a string");
+        }
+        column_[i] = reader.Column();
+        value_[i] = reader.String(decoded_[i]);
+        reader.SkipBlanks();
+        if (!reader.At(',')) {
+            reader.Expect('}', "expected ',' or '}' after the value");
+            return;
+        }
+        reader.Skip();
+        reader.SkipBlanks();
+    }
+}
+
+void Request::Read(std::string_view line) {
+    LineReader reader(line);
+    reader.SkipBlanks();
+    if (reader.AtEnd()) {
+        throw BadRequestAt(reader.Column(), "the line holds no request");
+    }
+    reader.Expect('{', "a request is a JSON object, which opens with '{'");
+    reader.SkipBlanks();
+    if (reader.At('}')) {
+        reader.Skip();
+    } else {
+        ReadMembers(reader);
+    }
+    reader.SkipBlanks();
+    if (!reader.AtEnd()) {
+        throw BadRequestAt(reader.Column(), "text after the closing '}'");
+    }
+}
+
+}  // namespace kvur::cli

@@ -1,0 +1,68 @@
+#pragma once
+// The reader of one batch request: a flat JSON object whose values are all
+// strings, with no key twice. It reads the line once, front to back, and
+// stops at the first fault with a BadRequest that names the 1-based column:
+//   {"a":"1","b":"5","c":"6"}   → a "1", b "5", c "6"
+//   { "p\u0061rse" : "1\u002e5" } → parse "1.5"   (escapes decoded)
+//   {"parse":"1","parse":"2"}   → BadRequest "column 14: "parse" is given twice"
+//   {"parse":["1"]}             → BadRequest "column 10: the value of "parse" must be a string"
+//   {"parse":"1"}x              → BadRequest "column 14: text after the closing '}'"
+// Whitespace is JSON's (space, tab, CR, LF); a UTF-8 byte order mark may
+// open the line. Strings must be valid UTF-8 without raw control
+// characters; \u escapes must pair their surrogates. A value that is not a
+// string is refused where it starts, so no nesting is ever built.
+// Values without escapes are views into the line; the others are decoded
+// into the Request, which therefore is neither copied nor moved.
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kvur::cli {
+
+// A line that is no request; what() says what is wrong and where.
+class BadRequest : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Key { A, B, C, Parse, Format, Separator };
+inline constexpr std::size_t kKeyCount = 6;
+
+class LineReader;
+
+class Request {
+public:
+    Request() = default;
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    bool Has(Key key) const { return column_[Index(key)] != 0; }
+    std::string_view Value(Key key) const { return value_[Index(key)]; }
+    // Whether the value stood in the line without escapes, so that its
+    // bytes are valid inside a JSON string as they are (a decoded escape
+    // always leaves text behind in its storage).
+    bool Verbatim(Key key) const { return decoded_[Index(key)].empty(); }
+    // Where the value starts in the line, from 1; 0 when the key is absent.
+    std::size_t Column(Key key) const { return column_[Index(key)]; }
+
+    // Reads line into this (empty) request; throws BadRequest.
+    void Read(std::string_view line);
+
+private:
+    static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+    void ReadMembers(LineReader& reader);
+
+    std::array<std::string_view, kKeyCount> value_{};
+    std::array<std::size_t, kKeyCount> column_{};
+    std::array<std::string, kKeyCount> decoded_{};
+};
+
+// "column 12: " + what, the form of every BadRequest message about a place.
+BadRequest BadRequestAt(std::size_t column, std::string_view what);
+
+// The key's name: Key::Parse → "parse".
+std::string_view KeyName(Key key);
+
+}  // namespace kvur::cli

@@ -1,0 +1,15 @@
+#pragma once
+// Text for a terminal's standard error: what a coefficient or an argument
+// carries must not reach the terminal as a control sequence. Control
+// characters (C0, DEL and the C1 range U+0080…U+009F) and bytes that are
+// not valid UTF-8 become \xHH, one a byte; the rest stays as it is.
+//   "'\x1b[2J' is not…" → "'\x1b[2J' is not…" with the ESC written as the four characters \x1b
+//   "'é'" → "'é'"        "'\xff'" → "'\xff'" (as text)        "a\nb" → "a\x0ab"
+#include <string>
+#include <string_view>
+
+namespace kvur::cli {
+
+std::string TerminalText(std::string_view text);
+
+}  // namespace kvur::cli

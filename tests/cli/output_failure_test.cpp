@@ -1,0 +1,104 @@
+// kvur-cli as a process whose standard output fails or is slow: no answer
+// lost unseen, no failure reported as success.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "tests/cli/process.h"
+
+namespace kvur::cli::test {
+namespace {
+
+// A file of count copies of line, each with its '\n'.
+std::string RequestFile(const std::string& name, std::string_view line, int count) {
+    std::string path = testing::TempDir() + name;
+    std::ofstream file(path, std::ios::binary);
+    for (int i = 0; i < count; ++i) {
+        file << line << '\n';
+    }
+    return path;
+}
+
+TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
+    const std::string requests = RequestFile("kvur-cli-few.jsonl", R"({"parse":"1.5"})", 3);
+    const std::vector<std::string> modes[] = {{"1", "5", "6"}, {"--batch"}, {"--help"}, {"--version"}};
+    struct Target {
+        OutputTo output;
+        std::string message;
+    };
+    const Target targets[] = {
+        {{OutputTo::Kind::Path, "/dev/full"}, "kvur-cli: standard output: No space left on device\n"},
+        {{OutputTo::Kind::Closed, ""}, "kvur-cli: standard output: Bad file descriptor\n"},
+    };
+    for (const Target& target : targets) {
+        for (const auto& args : modes) {
+            SCOPED_TRACE(testing::PrintToString(args) + " " + target.message);
+            Outcome outcome = RunCli(args, requests, target.output);
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_EQ(outcome.err, target.message);
+        }
+    }
+}
+
+TEST(CliOutputFailure, AReadFailureIsReported) {
+    Outcome outcome = RunCli({"--batch"}, "/");  // a folder: read fails with EISDIR
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+}
+
+// The test ignores SIGPIPE, and kvur-cli inherits that.
+class IgnoringSigpipe : public testing::Test {
+protected:
+    void SetUp() override { saved_ = signal(SIGPIPE, SIG_IGN); }
+    void TearDown() override { signal(SIGPIPE, saved_); }
+
+private:
+    sighandler_t saved_ = SIG_DFL;
+};
+
+TEST_F(IgnoringSigpipe, BatchStopsAtOnceWhenTheReaderIsGone) {
+    CliSession cli({"--batch"});
+    cli.CloseOutput();
+    // Endless input, as far as kvur-cli can tell: it must leave on its own
+    // after its first write fails, which ends the sending with EPIPE.
+    const std::string line = std::string(R"({"parse":"1.5"})") + '\n';
+    std::string block;
+    while (block.size() < (1 << 16)) {
+        block += line;
+    }
+    constexpr std::size_t kLimit = std::size_t{1} << 26;
+    std::size_t sent = 0;
+    while (sent < kLimit && write(cli.InputFd(), block.data(), block.size()) > 0) {
+        sent += block.size();
+    }
+    EXPECT_EQ(errno, EPIPE) << sent << " bytes taken";
+    EXPECT_LT(sent, kLimit);
+    EXPECT_EQ(cli.Finish(), 1);
+    EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
+}
+
+TEST(CliOutputFailure, NonBlockingOutputWaitsForASlowReader) {
+    constexpr int kCount = 20000;  // answers of 35 bytes: ten pipe buffers and more
+    const std::string requests = RequestFile("kvur-cli-many.jsonl", R"({"parse":"1.5"})", kCount);
+    CliSession cli({"--batch"}, requests, true);
+    int answers = 0;
+    for (std::optional<std::string> answer; (answer = cli.Receive());) {
+        ASSERT_EQ(*answer, R"({"value":"3fff:c000000000000000"})") << "answer " << answers;
+        if (++answers % 2000 == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the pipe fill
+        }
+    }
+    EXPECT_EQ(answers, kCount);
+    EXPECT_EQ(cli.Finish(), 0);
+    EXPECT_EQ(cli.Errors(), "");
+}
+
+}  // namespace
+}  // namespace kvur::cli::test
