@@ -23,6 +23,9 @@ kvur_install_program(kvur-cli)
 install(FILES ${kvur_ready}/kvur-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${kvur_ready}/copyright ${kvur_ready}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Where lintian is wrong about the package, with the reason beside each entry.
+install(FILES ${kvur_data}/kvur.lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvur)
 
 if(TARGET kvur)
     kvur_install_program(kvur)
