@@ -31,12 +31,16 @@ function lines(bytes) {
   return all;
 }
 
-// A line that is a JSON object goes to the page as that object; any other
-// (malformed JSON, not an object, not UTF-8) as its bytes.
+// A line that is a JSON object, written as JSON.stringify writes it, goes to
+// the page as that object; any other (malformed JSON, not an object, not
+// UTF-8, or spelt otherwise, so that the columns in a message would differ)
+// as its bytes.
 function asRequest(line) {
   try {
-    const value = JSON.parse(strictUtf8.decode(line));
-    if (value !== null && typeof value === 'object' && !Array.isArray(value)) return { object: value };
+    const text = strictUtf8.decode(line);
+    const value = JSON.parse(text);
+    const isObject = value !== null && typeof value === 'object' && !Array.isArray(value);
+    if (isObject && JSON.stringify(value) === text) return { object: value };
   } catch {
     // not JSON, or not UTF-8
   }
