@@ -35,6 +35,7 @@ public:
     // A text equal to the caption changes nothing; another one is shown and
     // the label sized anew, and what its old bounds covered is repainted.
     void SetCaption(const QString& caption);
+    const QColor& TextColor() const { return textColor_; }
     void SetTextColor(const QColor& color);
     // Sizes the label to its caption in its font.
     void AdjustSize();
