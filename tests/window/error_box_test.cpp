@@ -1,5 +1,6 @@
 // The error box as the user meets it: its elements, the four ways to close
 // it, and a message of a mebibyte.
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -126,6 +127,32 @@ private slots:
         QVERIFY2(seen.size.height() <= seen.screen.height(), qPrintable(QString::number(seen.size.height())));
         QVERIFY(seen.widestWord <= seen.labelSize.width());
         QVERIFY(seen.labelHeightNeeded <= seen.labelSize.height());
+    }
+
+    // Ctrl+C copies the whole message, not the shortened drawing, and
+    // leaves the box open.
+    void ctrlCCopiesTheMessage_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("convert error") << QByteArray("'один' is not a valid floating point value.");
+        QTest::newRow("a mebibyte") << "'1" + QByteArray(1 << 20, '0') + "2' is not a valid floating point value.";
+    }
+    void ctrlCCopiesTheMessage() {
+        QFETCH(QByteArray, text);
+        QGuiApplication::clipboard()->setText("before");
+        bool active = false;
+        bool stayedOpen = false;
+        const auto shown = OnModalBox([&](QMessageBox& box) {
+            // Keys reach the box once it is the active window.
+            active = QTest::qWaitForWindowActive(&box);
+            if (active) QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            stayedOpen = box.isVisible();
+            box.done(0);
+        });
+        kvur::forms::ShowErrorBox(nullptr, "Quad", text.toStdString());
+        QVERIFY(*shown);
+        QVERIFY(active);
+        QVERIFY(stayedOpen);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
     }
 
     // A word too long for one line is broken, not cut off at the box's edge.
