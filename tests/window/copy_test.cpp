@@ -2,41 +2,15 @@
 // context menus, whole, without moving the focus; the labels stay out of the
 // tab order.
 #include "window/copy_results.h"
+#include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
 
 #include <QClipboard>
-#include <QMenu>
-#include <QTimer>
 #include <QWindow>
-
-#include <functional>
-#include <memory>
 
 using kvur::forms::TLabel;
 
 namespace {
-
-// Runs `act` on the next popup menu once it is shown; gives up after two
-// seconds. Returns a flag that tells whether a menu came.
-std::shared_ptr<bool> OnPopupMenu(std::function<void(QMenu&)> act) {
-    auto seen = std::make_shared<bool>(false);
-    auto ticks = std::make_shared<int>(0);
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ticks, seen, act = std::move(act)] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr || !menu->isVisible()) {
-            if (++*ticks == 200) timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        *seen = true;
-        act(*menu);
-    });
-    timer->start();
-    return seen;
-}
 
 // A right-click on `label`, delivered to its window as the window system
 // delivers it, which opens the context menu.
