@@ -37,6 +37,8 @@ public:
     explicit TLabel(QWidget* parent);
 
     const QString& Caption() const { return caption_; }
+    // Whether the caption is drawn whole, not shortened.
+    bool DrawnWhole() const { return drawn_.size() == caption_.size(); }
     // A text equal to the caption changes nothing; another one is shown and
     // the label sized anew, and what its old bounds covered is repainted.
     void SetCaption(const QString& caption);
