@@ -2,9 +2,19 @@
 
 #include "window/forms/text_metrics.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyleHints>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace kvur::forms {
 namespace {
@@ -12,6 +22,30 @@ namespace {
 // Above and below the text: the sunken border's two pixels and two of
 // margin, each a system thin border of one pixel.
 constexpr int borderAndMargin = 8;
+
+// A key that QLineEdit takes as text to insert: printable, without Ctrl,
+// Alt or Meta.
+bool IsTyped(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event.text().isEmpty() && event.text().front().isPrint() && (event.modifiers() & commands) == 0;
+}
+
+bool IsPlainErase(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) &&
+           (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+}
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// QLineEdit's text for a menu item, with its keys where the desktop shows
+// them: "&Undo" → "&Undo\tCtrl+Z".
+QString MenuText(const char* text, std::optional<QKeySequence::StandardKey> keys) {
+    QString shown = QLineEdit::tr(text);
+    if (keys && QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+        shown += u'\t' + QKeySequence(*keys).toString(QKeySequence::NativeText);
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -27,6 +61,138 @@ void TEdit::AdjustHeight() {
 void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) AdjustHeight();
     QLineEdit::changeEvent(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+    } else if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (HasLargeSelection() && IsPlainErase(*event)) {
+        ReplaceSelection({});
+    } else if (HasLargeSelection() && IsTyped(*event)) {
+        ReplaceSelection(event->text());
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+// QLineEdit's own menu, its items made to run this box's versions.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    const auto item = [&](const char* name, const char* text, std::optional<QKeySequence::StandardKey> keys,
+                          bool enabled, const std::function<void()>& run) {
+        QAction* action = menu.addAction(QIcon::fromTheme(QString::fromLatin1(name)), MenuText(text, keys), run);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+    };
+    item("edit-undo", "&Undo", QKeySequence::Undo, editable && (isUndoAvailable() || undo_), [this] { Undo(); });
+    item("edit-redo", "&Redo", QKeySequence::Redo, editable && (isRedoAvailable() || redo_), [this] { Redo(); });
+    menu.addSeparator();
+    item("edit-cut", "Cu&t", QKeySequence::Cut, editable && hasSelectedText(), [this] { Cut(); });
+    item("edit-copy", "&Copy", QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
+    item("edit-paste", "&Paste", QKeySequence::Paste, editable && !ClipboardText().isEmpty(), [this] { Paste(); });
+    item("edit-delete", "Delete", std::nullopt, editable && hasSelectedText(), [this] { Delete(); });
+    menu.addSeparator();
+    item("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+void TEdit::Undo() {
+    if (isUndoAvailable() || !undo_) {
+        undo();
+        return;
+    }
+    redo_ = Current();
+    Restore(*std::exchange(undo_, std::nullopt));
+}
+
+void TEdit::Redo() {
+    if (isRedoAvailable() || !redo_) {
+        redo();
+        return;
+    }
+    undo_ = Current();
+    Restore(*std::exchange(redo_, std::nullopt));
+}
+
+void TEdit::Paste() {
+    const QString pasted = ClipboardText();
+    if (pasted.size() > LargeEditCharacters || HasLargeSelection()) {
+        ReplaceSelection(pasted);
+    } else {
+        paste();
+    }
+}
+
+void TEdit::Cut() {
+    if (!HasLargeSelection()) {
+        cut();
+        return;
+    }
+    copy();
+    ReplaceSelection({});
+}
+
+void TEdit::Delete() {
+    if (HasLargeSelection()) {
+        ReplaceSelection({});
+    } else {
+        del();
+    }
+}
+
+void TEdit::ReplaceSelection(const QString& text) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    // Made anew: replace() in a copy of the text would keep its capacity.
+    const QString current = this->text();
+    const QStringView before = QStringView(current).left(start);
+    const QStringView after = QStringView(current).mid(start + selectionLength());
+    QString next;
+    next.reserve(before.size() + text.size() + after.size());
+    next.append(before).append(text).append(after);
+    ReleaseSelectionClipboard();
+    undo_ = Current();
+    redo_.reset();
+    Restore({std::move(next), -1, 0, start + static_cast<int>(text.size())});
+    emit textEdited(this->text());
+}
+
+// The X11 primary selection, which QLineEdit fills with the selected text,
+// keeps that text for middle-click pasting until something else is
+// selected. Once a large selection is gone from the box, the box gives it
+// up, as GTK's boxes do, so that its memory is freed.
+void TEdit::ReleaseSelectionClipboard() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (HasLargeSelection() && clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == selectedText()) {
+        clipboard->clear(QClipboard::Selection);
+    }
+}
+
+std::optional<TEdit::Step> TEdit::Current() const {
+    if (text().size() > KeptForUndoCharacters) return std::nullopt;
+    return Step{text(), selectionStart(), selectionLength(), cursorPosition()};
+}
+
+// setText clears QLineEdit's own history, which stays small.
+void TEdit::Restore(const Step& step) {
+    setText(step.text);
+    if (step.selectionStart >= 0) {
+        // The caret at the end of the selection that it had.
+        const bool caretAtStart = step.cursor == step.selectionStart;
+        setSelection(caretAtStart ? step.selectionStart + step.selectionLength : step.selectionStart,
+                     caretAtStart ? -step.selectionLength : step.selectionLength);
+    } else {
+        setCursorPosition(step.cursor);
+    }
+    setModified(true);
 }
 
 }  // namespace kvur::forms
