@@ -105,22 +105,18 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void TEdit::Undo() {
-    if (isUndoAvailable() || !undo_) {
-        undo();
-        return;
-    }
-    redo_ = Current();
-    Restore(*std::exchange(undo_, std::nullopt));
-}
+void TEdit::Undo() { Step(undo_, redo_, isUndoAvailable(), &QLineEdit::undo); }
 
-void TEdit::Redo() {
-    if (isRedoAvailable() || !redo_) {
-        redo();
+void TEdit::Redo() { Step(redo_, undo_, isRedoAvailable(), &QLineEdit::redo); }
+
+// QLineEdit's own steps come first; under them lies the large edit's.
+void TEdit::Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)()) {
+    if (ownStep || !from) {
+        (this->*own)();
         return;
     }
-    undo_ = Current();
-    Restore(*std::exchange(redo_, std::nullopt));
+    to = Current();
+    Restore(*std::exchange(from, std::nullopt));
 }
 
 void TEdit::Paste() {
@@ -176,21 +172,21 @@ void TEdit::ReleaseSelectionClipboard() const {
     }
 }
 
-std::optional<TEdit::Step> TEdit::Current() const {
+std::optional<TEdit::State> TEdit::Current() const {
     if (text().size() > KeptForUndoCharacters) return std::nullopt;
-    return Step{text(), selectionStart(), selectionLength(), cursorPosition()};
+    return State{text(), selectionStart(), selectionLength(), cursorPosition()};
 }
 
 // setText clears QLineEdit's own history, which stays small.
-void TEdit::Restore(const Step& step) {
-    setText(step.text);
-    if (step.selectionStart >= 0) {
+void TEdit::Restore(const State& state) {
+    setText(state.text);
+    if (state.selectionStart >= 0) {
         // The caret at the end of the selection that it had.
-        const bool caretAtStart = step.cursor == step.selectionStart;
-        setSelection(caretAtStart ? step.selectionStart + step.selectionLength : step.selectionStart,
-                     caretAtStart ? -step.selectionLength : step.selectionLength);
+        const bool caretAtStart = state.cursor == state.selectionStart;
+        setSelection(caretAtStart ? state.selectionStart + state.selectionLength : state.selectionStart,
+                     caretAtStart ? -state.selectionLength : state.selectionLength);
     } else {
-        setCursorPosition(step.cursor);
+        setCursorPosition(state.cursor);
     }
     setModified(true);
 }

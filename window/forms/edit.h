@@ -50,7 +50,7 @@ protected:
 
 private:
     // The text, its selection and the caret, as one step restores them.
-    struct Step {
+    struct State {
         QString text;
         int selectionStart = -1;
         int selectionLength = 0;
@@ -68,11 +68,14 @@ private:
     void ReplaceSelection(const QString& text);
     bool HasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
     void ReleaseSelectionClipboard() const;
-    std::optional<Step> Current() const;
-    void Restore(const Step& step);
+    // Undo or Redo: `own`, QLineEdit's, while `ownStep`; else back to `from`,
+    // keeping the present state in `to`.
+    void Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)());
+    std::optional<State> Current() const;
+    void Restore(const State& state);
 
-    std::optional<Step> undo_;
-    std::optional<Step> redo_;
+    std::optional<State> undo_;
+    std::optional<State> redo_;
 };
 
 }  // namespace kvur::forms
