@@ -4,6 +4,9 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 //   window_memory_bench [cycles]
 #include "window/Unit1.h"
+#include "window/accessibility.h"
+#include "window/copy_results.h"
+#include "window/forms/accessible_label.h"
 #include "window/forms/application.h"
 
 #include <QApplication>
@@ -43,10 +46,16 @@ void PasteAndClear(kvur::forms::TEdit* box) {
     QGuiApplication::clipboard()->clear();
 }
 
+// b = i typed over the old one, as a user does after tabbing into the box;
+// then both commands, and what the event loop does after them: painting,
+// and what screen readers are told.
 void Evaluate(int i) {
-    Form1->Edit2->setText(QString::number(i));
+    Form1->Edit2->setFocus(Qt::TabFocusReason);
+    Form1->Edit2->selectAll();
+    QTest::keyClicks(Form1->Edit2, QString::number(i));
     Form1->Button1->click();
     Form1->Button2->click();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -54,9 +63,13 @@ void Evaluate(int i) {
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     kvur::forms::UseFormScaling();
+    kvur::forms::InstallLabelAccessibility();
     kvur::forms::TApplication application(argc, argv);
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 3;
+    // Form1 as the program sets it up.
     application.CreateForm(Form1);
+    kvur::DescribeForScreenReaders(*Form1);
+    kvur::OfferResultsForCopying(*Form1);
     Form1->show();
     std::printf("start: %.1f MiB\n", ResidentMiB());
 

@@ -11,6 +11,7 @@
 
 using kvur::forms::KeptForUndoCharacters;
 using kvur::forms::LargeEditCharacters;
+using kvur::forms::MaxOwnUndoRecords;
 using kvur::forms::TEdit;
 
 namespace {
@@ -141,6 +142,34 @@ private slots:
         QVERIFY(PickFromMenu(box, "edit-cut"));
         QCOMPARE(box->text(), QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), large);
+    }
+
+    // Many small edits: QLineEdit's steps are merged into one once they
+    // hold MaxOwnUndoRecords records, and Undo goes back over them at once.
+    void manyEditsMergeIntoOne() {
+        box->setText("9");
+        box->end(false);
+        QTest::keyClicks(box, QString(MaxOwnUndoRecords / 3 + 1, u'1'));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box, "x");
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), "9" + QString(MaxOwnUndoRecords / 3 + 1, u'1'));
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("9"));
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("9"));
+        Press(box, QKeySequence::Redo);
+        QCOMPARE(box->text(), "9" + QString(MaxOwnUndoRecords / 3 + 1, u'1'));
+    }
+
+    // A text set by the program is where Undo stops, as with QLineEdit.
+    void setTextIsWhereUndoStops() {
+        box->setText(large);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->setText("5");
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("5"));
     }
 
     // A text larger than KeptForUndoCharacters is not kept: once it is

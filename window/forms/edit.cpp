@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -49,9 +50,20 @@ QString MenuText(const char* text, std::optional<QKeySequence::StandardKey> keys
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), base_(Current()) {
     setFocusPolicy(Qt::StrongFocus);
     setMaxLength(std::numeric_limits<int>::max());  // QLineEdit's own limit is 32767
+    connect(this, &QLineEdit::selectionChanged, this, [this] { selection_ = selectionLength(); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (restoring_) return;
+        edited_ = true;
+        CountOwnEdit();
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!edited_ && !restoring_) ForgetSteps();
+        edited_ = false;
+        length_ = static_cast<int>(text().size());
+    });
 }
 
 void TEdit::AdjustHeight() {
@@ -158,7 +170,33 @@ void TEdit::ReplaceSelection(const QString& text) {
     undo_ = Current();
     redo_.reset();
     Restore({std::move(next), -1, 0, start + static_cast<int>(text.size())});
+    restoring_ = true;
     emit textEdited(this->text());
+    restoring_ = false;
+}
+
+// QLineEdit's edit just made: a record for each character that it removed
+// (the selection) and inserted, and about two more.
+void TEdit::CountOwnEdit() {
+    const int inserted = std::max(0, static_cast<int>(text().size()) - (length_ - selection_));
+    ownRecords_ += selection_ + inserted + 2;
+    // Once the event that made the edit is over.
+    if (ownRecords_ > MaxOwnUndoRecords) QMetaObject::invokeMethod(this, &TEdit::MergeOwnSteps, Qt::QueuedConnection);
+}
+
+void TEdit::MergeOwnSteps() {
+    if (ownRecords_ <= MaxOwnUndoRecords) return;
+    undo_ = base_;
+    redo_.reset();
+    Restore(Now());
+}
+
+// A text set from outside: no step leads back from it.
+void TEdit::ForgetSteps() {
+    undo_.reset();
+    redo_.reset();
+    base_ = Current();
+    ownRecords_ = 0;
 }
 
 // The X11 primary selection, which QLineEdit fills with the selected text,
@@ -172,13 +210,17 @@ void TEdit::ReleaseSelectionClipboard() const {
     }
 }
 
+TEdit::State TEdit::Now() const { return {text(), selectionStart(), selectionLength(), cursorPosition()}; }
+
 std::optional<TEdit::State> TEdit::Current() const {
     if (text().size() > KeptForUndoCharacters) return std::nullopt;
-    return State{text(), selectionStart(), selectionLength(), cursorPosition()};
+    return Now();
 }
 
-// setText clears QLineEdit's own history, which stays small.
+// setText clears QLineEdit's own history, so the state restored is where
+// its next steps begin.
 void TEdit::Restore(const State& state) {
+    restoring_ = true;
     setText(state.text);
     if (state.selectionStart >= 0) {
         // The caret at the end of the selection that it had.
@@ -189,6 +231,10 @@ void TEdit::Restore(const State& state) {
         setCursorPosition(state.cursor);
     }
     setModified(true);
+    restoring_ = false;
+    length_ = static_cast<int>(text().size());
+    base_ = Current();
+    ownRecords_ = 0;
 }
 
 }  // namespace kvur::forms

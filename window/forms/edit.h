@@ -24,6 +24,10 @@
 //     QLineEdit's own again;
 //   - a large selection that it removes is no longer offered as the X11
 //     primary selection (middle-click paste).
+// And since QLineEdit's history only grows, some 20 bytes with every key
+// typed, once it holds about MaxOwnUndoRecords records its steps are merged
+// into one: Undo then goes back, in one step, to where they began (when
+// that text had at most KeptForUndoCharacters).
 // Every other edit, and all that the box shows, is QLineEdit's.
 #include <QLineEdit>
 
@@ -33,6 +37,7 @@ namespace kvur::forms {
 
 inline constexpr int LargeEditCharacters = 4096;
 inline constexpr int KeptForUndoCharacters = 1 << 20;
+inline constexpr int MaxOwnUndoRecords = 4096;
 
 class TEdit : public QLineEdit {
     Q_OBJECT
@@ -71,11 +76,24 @@ private:
     // Undo or Redo: `own`, QLineEdit's, while `ownStep`; else back to `from`,
     // keeping the present state in `to`.
     void Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)());
+    void CountOwnEdit();
+    void MergeOwnSteps();
+    void ForgetSteps();
+    State Now() const;
+    // Now(), where it is small enough to keep.
     std::optional<State> Current() const;
+    // Sets the state, which clears QLineEdit's history.
     void Restore(const State& state);
 
     std::optional<State> undo_;
     std::optional<State> redo_;
+    // Where QLineEdit's own steps begin.
+    std::optional<State> base_;
+    int ownRecords_ = 0;  // in QLineEdit's history, about
+    int length_ = 0;      // of the text before the edit
+    int selection_ = 0;   // the length of the selection before the edit
+    bool edited_ = false;
+    bool restoring_ = false;
 };
 
 }  // namespace kvur::forms
