@@ -21,5 +21,5 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales
                     desktop-file-utils appstream groff-base librsvg2-bin imagemagick
-                    dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon
+                    dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     libxcb1-dev openbox)
