@@ -144,6 +144,17 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), large);
     }
 
+    // The middle click pastes the primary selection at the caret.
+    void largeMiddleClickPaste() {
+        if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("no primary selection on this platform");
+        box->setText("12");
+        QGuiApplication::clipboard()->setText(large, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 2, box->height() / 2));
+        QCOMPARE(box->text(), "12" + large);
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("12"));
+    }
+
     // Many small edits: QLineEdit's steps are merged into one once they
     // hold MaxOwnUndoRecords records, and Undo goes back over them at once.
     void manyEditsMergeIntoOne() {

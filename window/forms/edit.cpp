@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStyleHints>
 
 #include <algorithm>
@@ -93,6 +94,21 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     } else {
         QLineEdit::keyPressEvent(event);
     }
+}
+
+// A middle click pastes the X11 primary selection at the caret, which the
+// press has placed.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
+        const QString pasted = clipboard->text(QClipboard::Selection);
+        if (pasted.size() > LargeEditCharacters) {
+            deselect();
+            ReplaceSelection(pasted);
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 // QLineEdit's own menu, its items made to run this box's versions.

@@ -15,8 +15,9 @@
 // some 20 bytes each, and never gives that memory back: pasting 10 MiB and
 // clearing it again would keep 400 MiB. So an edit that pastes or removes
 // more than LargeEditCharacters at once (Paste, Cut, Backspace, Delete or
-// typing over a large selection, from the keyboard or the context menu) is
-// made here, as one step, and replaces the box's history:
+// typing over a large selection, from the keyboard or the context menu, and
+// the middle click's paste) is made here, as one step, and replaces the
+// box's history:
 //   - Undo after it restores the text from before it, and Redo brings it
 //     back, when that text had at most KeptForUndoCharacters; a larger one
 //     is not kept, so once a box of megabytes is cleared its memory is free;
@@ -51,6 +52,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
