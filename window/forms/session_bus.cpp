@@ -9,9 +9,10 @@
 namespace kvur::forms {
 namespace {
 
+// The test that libdbus itself makes of $XDG_RUNTIME_DIR/bus.
 bool IsOwnSocket(const std::string& path) {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
+    return stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == getuid();
 }
 
 // A value in a D-Bus address: bytes outside [-0-9A-Za-z_/.\*] as %XX.
