@@ -22,7 +22,7 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales
                     desktop-file-utils appstream groff-base librsvg2-bin imagemagick
-                    dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon
+                    dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     libxcb1-dev openbox)
 # What the web page needs on top: its compiler and node, which serves it;
 # for its tests and benchmark a browser and npm (puppeteer-core, from

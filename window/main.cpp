@@ -1,6 +1,7 @@
 // kvur: the discriminant of a quadratic equation, in a window.
 #include "window/Unit1.h"
 #include "window/accessibility.h"
+#include "window/copy_results.h"
 #include "evaluation/decimal_separator.h"
 #include "window/forms/accessible_label.h"
 #include "window/forms/program.h"
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     return kvur::forms::RunProgram(argc, argv, [](kvur::forms::TApplication& application) {
         application.CreateForm(Form1);
         kvur::DescribeForScreenReaders(*Form1);
+        kvur::OfferResultsForCopying(*Form1);
     });
 }

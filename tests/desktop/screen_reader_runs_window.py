@@ -8,7 +8,7 @@ It finds the three boxes by their names "a", "b" and "c", types 1, 5 and 6
 through their editable-text interfaces, presses "Дискриминант" and then
 "Корень" through their press actions, and hears each result announced the
 way Orca takes it: the result showing as a notification that carries the
-text. The focus, given to the window as a window manager would, stays where
+text, which its text interface gives whole. The focus, given to the window as a window manager would, stays where
 the window put it, in the box a.
 """
 import os
@@ -110,6 +110,10 @@ def main(program):
             press(find(application, pyatspi.ROLE_PUSH_BUTTON, caption))
             if not announcements.wait_for(result):
                 faults.append(f"«{caption}» announced {announcements.texts}, not «{result}»")
+                continue
+            text = find(application, pyatspi.ROLE_NOTIFICATION, result).queryText()
+            if text.getText(0, -1) != result:
+                faults.append(f"«{caption}»: the text interface gives «{text.getText(0, -1)}»")
 
         focus = focused(application)
         if focus is None or focus.name != "a":

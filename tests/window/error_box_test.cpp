@@ -1,6 +1,7 @@
 // The error box as the user meets it: its elements, the four ways to close
-// it, a message of a mebibyte, and a failure reported under an application
-// object that is not the program's.
+// it, Ctrl+C, a message of a mebibyte, and a failure reported under an
+// application object that is not the program's.
+#include <QClipboard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -144,6 +145,32 @@ private slots:
         QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
         QCOMPARE(seen.caption, QString());
         QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
+
+    // Ctrl+C copies the whole message, not the shortened drawing, and
+    // leaves the box open.
+    void ctrlCCopiesTheMessage_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("convert error") << QByteArray("'один' is not a valid floating point value.");
+        QTest::newRow("a mebibyte") << "'1" + QByteArray(1 << 20, '0') + "2' is not a valid floating point value.";
+    }
+    void ctrlCCopiesTheMessage() {
+        QFETCH(QByteArray, text);
+        QGuiApplication::clipboard()->setText("before");
+        bool active = false;
+        bool stayedOpen = false;
+        const auto shown = OnModalBox([&](QMessageBox& box) {
+            // Keys reach the box once it is the active window.
+            active = QTest::qWaitForWindowActive(&box);
+            if (active) QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            stayedOpen = box.isVisible();
+            box.done(0);
+        });
+        kvur::forms::ShowErrorBox(nullptr, "Quad", text.toStdString());
+        QVERIFY(*shown);
+        QVERIFY(active);
+        QVERIFY(stayedOpen);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(text));
     }
 
     // A word too long for one line is broken, not cut off at the box's edge.

@@ -1,16 +1,20 @@
 #include "window/forms/accessible_label.h"
 
+#include "window/forms/elide.h"
 #include "window/forms/label.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace kvur::forms {
 namespace {
 
 constexpr char kLive[] = "kvurLiveLabel";
 
-class AccessibleLabel : public QAccessibleWidget {
+class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleLabel(TLabel* label) : QAccessibleWidget(label) {}
 
@@ -19,9 +23,58 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return static_cast<const TLabel*>(widget())->Caption();
+        if (kind == QAccessible::Name) return AccessibleName(Caption());
         return QAccessibleWidget::text(kind);
     }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text: the whole caption, read-only, with nothing selected.
+    QString text(int startOffset, int endOffset) const override {
+        const int end = std::clamp(endOffset, 0, characterCount());
+        const int start = std::clamp(startOffset, 0, end);
+        return Caption().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Caption().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // Where each character is drawn, on the screen. A caption drawn
+    // shortened has characters that are not drawn, so it tells none.
+    QRect characterRect(int offset) const override {
+        if (!Label().DrawnWhole() || offset < 0 || offset >= characterCount()) return {};
+        const QFontMetrics metrics(Label().font());
+        const int left = metrics.horizontalAdvance(Caption().left(offset));
+        const int right = metrics.horizontalAdvance(Caption().left(offset + 1));
+        return {Label().mapToGlobal(QPoint(left, 0)), QSize(right - left, Label().height())};
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        const int x = Label().mapFromGlobal(point).x();
+        if (!Label().DrawnWhole() || x < 0) return -1;
+        const QFontMetrics metrics(Label().font());
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (metrics.horizontalAdvance(Caption().left(offset + 1)) > x) return offset;
+        }
+        return -1;
+    }
+
+private:
+    const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
+    const QString& Caption() const { return Label().Caption(); }
 };
 
 QAccessibleInterface* DescribeLabel(const QString&, QObject* object) {
@@ -30,6 +83,11 @@ QAccessibleInterface* DescribeLabel(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+QString AccessibleName(const QString& caption) {
+    if (caption.size() <= static_cast<qsizetype>(MaxAccessibleNameCharacters)) return caption;
+    return QString::fromStdString(ElideMiddle(caption.toStdString(), MaxAccessibleNameCharacters));
+}
 
 void InstallLabelAccessibility() { QAccessible::installFactory(DescribeLabel); }
 

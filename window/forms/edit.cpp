@@ -2,9 +2,21 @@
 
 #include "window/forms/text_metrics.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace kvur::forms {
 namespace {
@@ -13,11 +25,46 @@ namespace {
 // margin, each a system thin border of one pixel.
 constexpr int borderAndMargin = 8;
 
+// A key that QLineEdit takes as text to insert: printable, without Ctrl,
+// Alt or Meta.
+bool IsTyped(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event.text().isEmpty() && event.text().front().isPrint() && (event.modifiers() & commands) == 0;
+}
+
+bool IsPlainErase(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete) &&
+           (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == 0;
+}
+
+QString ClipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// QLineEdit's text for a menu item, with its keys where the desktop shows
+// them: "&Undo" → "&Undo\tCtrl+Z".
+QString MenuText(const char* text, std::optional<QKeySequence::StandardKey> keys) {
+    QString shown = QLineEdit::tr(text);
+    if (keys && QGuiApplication::styleHints()->showShortcutsInContextMenus()) {
+        shown += u'\t' + QKeySequence(*keys).toString(QKeySequence::NativeText);
+    }
+    return shown;
+}
+
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), base_(Current()) {
     setFocusPolicy(Qt::StrongFocus);
     setMaxLength(std::numeric_limits<int>::max());  // QLineEdit's own limit is 32767
+    connect(this, &QLineEdit::selectionChanged, this, [this] { selection_ = selectionLength(); });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (restoring_) return;
+        edited_ = true;
+        CountOwnEdit();
+    });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!edited_ && !restoring_) ForgetSteps();
+        edited_ = false;
+        length_ = static_cast<int>(text().size());
+    });
 }
 
 void TEdit::AdjustHeight() {
@@ -27,6 +74,183 @@ void TEdit::AdjustHeight() {
 void TEdit::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) AdjustHeight();
     QLineEdit::changeEvent(event);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+    if (isReadOnly()) {
+        QLineEdit::keyPressEvent(event);
+    } else if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        Redo();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (HasLargeSelection() && IsPlainErase(*event)) {
+        ReplaceSelection({});
+    } else if (HasLargeSelection() && IsTyped(*event)) {
+        ReplaceSelection(event->text());
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+// A middle click pastes the X11 primary selection at the caret, which the
+// press has placed.
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
+        const QString pasted = clipboard->text(QClipboard::Selection);
+        if (pasted.size() > LargeEditCharacters) {
+            deselect();
+            ReplaceSelection(pasted);
+            return;
+        }
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// QLineEdit's own menu, its items made to run this box's versions.
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    const auto item = [&](const char* name, const char* text, std::optional<QKeySequence::StandardKey> keys,
+                          bool enabled, const std::function<void()>& run) {
+        QAction* action = menu.addAction(QIcon::fromTheme(QString::fromLatin1(name)), MenuText(text, keys), run);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+    };
+    item("edit-undo", "&Undo", QKeySequence::Undo, editable && (isUndoAvailable() || undo_), [this] { Undo(); });
+    item("edit-redo", "&Redo", QKeySequence::Redo, editable && (isRedoAvailable() || redo_), [this] { Redo(); });
+    menu.addSeparator();
+    item("edit-cut", "Cu&t", QKeySequence::Cut, editable && hasSelectedText(), [this] { Cut(); });
+    item("edit-copy", "&Copy", QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
+    item("edit-paste", "&Paste", QKeySequence::Paste, editable && !ClipboardText().isEmpty(), [this] { Paste(); });
+    item("edit-delete", "Delete", std::nullopt, editable && hasSelectedText(), [this] { Delete(); });
+    menu.addSeparator();
+    item("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+void TEdit::Undo() { Step(undo_, redo_, isUndoAvailable(), &QLineEdit::undo); }
+
+void TEdit::Redo() { Step(redo_, undo_, isRedoAvailable(), &QLineEdit::redo); }
+
+// QLineEdit's own steps come first; under them lies the large edit's.
+void TEdit::Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)()) {
+    if (ownStep || !from) {
+        (this->*own)();
+        return;
+    }
+    to = Current();
+    Restore(*std::exchange(from, std::nullopt));
+}
+
+void TEdit::Paste() {
+    const QString pasted = ClipboardText();
+    if (pasted.size() > LargeEditCharacters || HasLargeSelection()) {
+        ReplaceSelection(pasted);
+    } else {
+        paste();
+    }
+}
+
+void TEdit::Cut() {
+    if (!HasLargeSelection()) {
+        cut();
+        return;
+    }
+    copy();
+    ReplaceSelection({});
+}
+
+void TEdit::Delete() {
+    if (HasLargeSelection()) {
+        ReplaceSelection({});
+    } else {
+        del();
+    }
+}
+
+void TEdit::ReplaceSelection(const QString& text) {
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    // Made anew: replace() in a copy of the text would keep its capacity.
+    const QString current = this->text();
+    const QStringView before = QStringView(current).left(start);
+    const QStringView after = QStringView(current).mid(start + selectionLength());
+    QString next;
+    next.reserve(before.size() + text.size() + after.size());
+    next.append(before).append(text).append(after);
+    ReleaseSelectionClipboard();
+    undo_ = Current();
+    redo_.reset();
+    Restore({std::move(next), -1, 0, start + static_cast<int>(text.size())});
+    restoring_ = true;
+    emit textEdited(this->text());
+    restoring_ = false;
+}
+
+// QLineEdit's edit just made: a record for each character that it removed
+// (the selection) and inserted, and about two more.
+void TEdit::CountOwnEdit() {
+    const int inserted = std::max(0, static_cast<int>(text().size()) - (length_ - selection_));
+    ownRecords_ += selection_ + inserted + 2;
+    // Once the event that made the edit is over.
+    if (ownRecords_ > MaxOwnUndoRecords) QMetaObject::invokeMethod(this, &TEdit::MergeOwnSteps, Qt::QueuedConnection);
+}
+
+void TEdit::MergeOwnSteps() {
+    if (ownRecords_ <= MaxOwnUndoRecords) return;
+    undo_ = base_;
+    redo_.reset();
+    Restore(Now());
+}
+
+// A text set from outside: no step leads back from it.
+void TEdit::ForgetSteps() {
+    undo_.reset();
+    redo_.reset();
+    base_ = Current();
+    ownRecords_ = 0;
+}
+
+// The X11 primary selection, which QLineEdit fills with the selected text,
+// keeps that text for middle-click pasting until something else is
+// selected. Once a large selection is gone from the box, the box gives it
+// up, as GTK's boxes do, so that its memory is freed.
+void TEdit::ReleaseSelectionClipboard() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (HasLargeSelection() && clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == selectedText()) {
+        clipboard->clear(QClipboard::Selection);
+    }
+}
+
+TEdit::State TEdit::Now() const { return {text(), selectionStart(), selectionLength(), cursorPosition()}; }
+
+std::optional<TEdit::State> TEdit::Current() const {
+    if (text().size() > KeptForUndoCharacters) return std::nullopt;
+    return Now();
+}
+
+// setText clears QLineEdit's own history, so the state restored is where
+// its next steps begin.
+void TEdit::Restore(const State& state) {
+    restoring_ = true;
+    setText(state.text);
+    if (state.selectionStart >= 0) {
+        // The caret at the end of the selection that it had.
+        const bool caretAtStart = state.cursor == state.selectionStart;
+        setSelection(caretAtStart ? state.selectionStart + state.selectionLength : state.selectionStart,
+                     caretAtStart ? -state.selectionLength : state.selectionLength);
+    } else {
+        setCursorPosition(state.cursor);
+    }
+    setModified(true);
+    restoring_ = false;
+    length_ = static_cast<int>(text().size());
+    base_ = Current();
+    ownRecords_ = 0;
 }
 
 }  // namespace kvur::forms

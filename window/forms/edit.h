@@ -10,9 +10,35 @@
 // so that typing replaces it; a mouse click places the caret and selects
 // nothing. The selection goes when the focus leaves. (QLineEdit does both
 // by itself.) Enter and Escape are left to the box, so they press no button.
+//
+// Large edits. QLineEdit records its undo history a character at a time,
+// some 20 bytes each, and never gives that memory back: pasting 10 MiB and
+// clearing it again would keep 400 MiB. So an edit that pastes or removes
+// more than LargeEditCharacters at once (Paste, Cut, Backspace, Delete or
+// typing over a large selection, from the keyboard or the context menu, and
+// the middle click's paste) is made here, as one step, and replaces the
+// box's history:
+//   - Undo after it restores the text from before it, and Redo brings it
+//     back, when that text had at most KeptForUndoCharacters; a larger one
+//     is not kept, so once a box of megabytes is cleared its memory is free;
+//   - the smaller steps before it are forgotten; those after it are
+//     QLineEdit's own again;
+//   - a large selection that it removes is no longer offered as the X11
+//     primary selection (middle-click paste).
+// And since QLineEdit's history only grows, some 20 bytes with every key
+// typed, once it holds about MaxOwnUndoRecords records its steps are merged
+// into one: Undo then goes back, in one step, to where they began (when
+// that text had at most KeptForUndoCharacters).
+// Every other edit, and all that the box shows, is QLineEdit's.
 #include <QLineEdit>
 
+#include <optional>
+
 namespace kvur::forms {
+
+inline constexpr int LargeEditCharacters = 4096;
+inline constexpr int KeptForUndoCharacters = 1 << 20;
+inline constexpr int MaxOwnUndoRecords = 4096;
 
 class TEdit : public QLineEdit {
     Q_OBJECT
@@ -25,6 +51,51 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The text, its selection and the caret, as one step restores them.
+    struct State {
+        QString text;
+        int selectionStart = -1;
+        int selectionLength = 0;
+        int cursor = 0;
+    };
+
+    // Each does what QLineEdit's function of that name does, and makes a
+    // large edit one step of its own.
+    void Undo();
+    void Redo();
+    void Paste();
+    void Cut();
+    void Delete();
+    // The selection, or nothing at the caret, replaced by `text`, as one step.
+    void ReplaceSelection(const QString& text);
+    bool HasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
+    void ReleaseSelectionClipboard() const;
+    // Undo or Redo: `own`, QLineEdit's, while `ownStep`; else back to `from`,
+    // keeping the present state in `to`.
+    void Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)());
+    void CountOwnEdit();
+    void MergeOwnSteps();
+    void ForgetSteps();
+    State Now() const;
+    // Now(), where it is small enough to keep.
+    std::optional<State> Current() const;
+    // Sets the state, which clears QLineEdit's history.
+    void Restore(const State& state);
+
+    std::optional<State> undo_;
+    std::optional<State> redo_;
+    // Where QLineEdit's own steps begin.
+    std::optional<State> base_;
+    int ownRecords_ = 0;  // in QLineEdit's history, about
+    int length_ = 0;      // of the text before the edit
+    int selection_ = 0;   // the length of the selection before the edit
+    bool edited_ = false;
+    bool restoring_ = false;
 };
 
 }  // namespace kvur::forms

@@ -1,9 +1,11 @@
 #include "window/forms/error_box.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
@@ -56,6 +58,9 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text)
     box.setTextFormat(Qt::PlainText);
     const std::string drawn = ElideMiddle(text, MaxDrawnMessageCharacters);
     box.setText(WithLongWordsBroken(QString::fromStdString(drawn), box.font(), LineWidth(owner)));
+    const QShortcut copy(QKeySequence::Copy, &box, [text] {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
     box.exec();
 }
 

@@ -17,6 +17,9 @@ namespace kvur::forms {
 // MaxDrawnMessageCharacters and broken into lines, at blanks where it can
 // and anywhere else where it must, so that the box stays within the screen
 // and comes up at once even for a message of megabytes.
+//
+// Ctrl+C (the desktop's Copy keys) puts the whole text on the clipboard, as
+// message boxes of other desktops do; the box stays open.
 void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text);
 
 inline constexpr std::size_t MaxDrawnMessageCharacters = 1000;

@@ -23,8 +23,8 @@ namespace {
     FailReading(object + u'.' + property, QStringLiteral("Invalid property value"));
 }
 
-QColor NamedColor(const QString& name, const QWidget& widget, const QString& object, const QString& property) {
-    const std::optional<QColor> color = ColorFromName(name, widget.palette());
+FormColor NamedColor(const QString& name, const QWidget& widget, const QString& object, const QString& property) {
+    const std::optional<FormColor> color = ColorFromName(name, widget.palette());
     if (!color) FailProperty(object, property);
     return *color;
 }
@@ -46,15 +46,18 @@ QWidget* NewControl(const ControlDescription& description, QWidget* parent) {
     FailReading(description.name, QStringLiteral("Class %1 not found").arg(description.className));
 }
 
-// The font comes first, so that no text is measured in any other.
-QWidget* CreateControl(const ControlDescription& description, const FontDescription& font, QWidget* parent) {
+// The font comes first, so that no text is measured in any other. A label's
+// text is drawn on `formColor`.
+QWidget* CreateControl(const ControlDescription& description, const FontDescription& font,
+                       const FormColor& formColor, QWidget* parent) {
     QWidget* control = NewControl(description, parent);
     control->setObjectName(description.name);
     control->setFont(FontFromDescription(font));
     const Bounds& b = description.bounds;
     control->setGeometry(b.left, b.top, b.width, b.height);
     if (auto* label = qobject_cast<TLabel*>(control)) {
-        label->SetTextColor(NamedColor(font.color, *label, description.name, QStringLiteral("Font.Color")));
+        const FormColor text = NamedColor(font.color, *label, description.name, QStringLiteral("Font.Color"));
+        label->SetTextColor(LegibleTextColor(text, formColor));
         label->SetCaption(description.caption);
     } else if (auto* edit = qobject_cast<TEdit*>(control)) {
         edit->setText(description.text);
@@ -108,7 +111,8 @@ void FocusFirstInTabOrder(const std::map<int, QWidget*>& byTabOrder) {
 
 void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
     form.setWindowTitle(description.caption);
-    form.SetColor(NamedColor(description.color, form, description.name, QStringLiteral("Color")));
+    const FormColor formColor = NamedColor(description.color, form, description.name, QStringLiteral("Color"));
+    form.SetColor(formColor.color);
     form.SetOuterBounds(description.bounds);
     ScaleToScreen(description, pixelsPerInch);
 
@@ -117,7 +121,7 @@ void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
     std::vector<TEdit*> edits;
     for (const ControlDescription& control : description.controls) {
         const FontDescription& font = control.parentFont ? description.font : control.font;
-        QWidget* widget = CreateControl(control, font, form.Client());
+        QWidget* widget = CreateControl(control, font, formColor, form.Client());
         BindField(form, control.name, widget);
         if (!control.onClick.isEmpty()) BindOnClick(form, control, widget);
         if (control.tabOrder) byTabOrder.emplace(*control.tabOrder, widget);

@@ -3,7 +3,11 @@
 #include "window/forms/accessible_label.h"
 #include "window/forms/elide.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 
 namespace kvur::forms {
@@ -43,6 +47,18 @@ void TLabel::paintEvent(QPaintEvent*) {
 void TLabel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) AdjustSize();
     QWidget::changeEvent(event);
+}
+
+void TLabel::contextMenuEvent(QContextMenuEvent* event) {
+    if (!copyOffered_) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Копировать"), this,
+                                   [this] { QGuiApplication::clipboard()->setText(caption_); });
+    copy->setEnabled(!caption_.isEmpty());
+    menu.exec(event->globalPos());
 }
 
 }  // namespace kvur::forms

@@ -13,6 +13,11 @@
 // whole, a report of megabytes would be wider than a widget can be (Qt's
 // limit is 16777215 pixels, so its end could never be scrolled to) and
 // would take seconds to measure and to paint.
+//
+// A label that offers its caption for copying (OfferCopy) has a context
+// menu with one item, «Копировать», which puts the whole caption on the
+// clipboard; the drawing's shortening is never copied. The menu takes no
+// focus from the window, and the label stays out of the tab order.
 #include "window/forms/text_metrics.h"
 
 #include <QColor>
@@ -32,22 +37,28 @@ public:
     explicit TLabel(QWidget* parent);
 
     const QString& Caption() const { return caption_; }
+    // Whether the caption is drawn whole, not shortened.
+    bool DrawnWhole() const { return drawn_.size() == caption_.size(); }
     // A text equal to the caption changes nothing; another one is shown and
     // the label sized anew, and what its old bounds covered is repainted.
     void SetCaption(const QString& caption);
+    const QColor& TextColor() const { return textColor_; }
     void SetTextColor(const QColor& color);
     // Sizes the label to its caption in its font.
     void AdjustSize();
+    void OfferCopy() { copyOffered_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     QString caption_;
     QString drawn_;  // the caption as drawn
     QColor textColor_;
     LineMetrics line_;
+    bool copyOffered_ = false;
 };
 
 }  // namespace kvur::forms

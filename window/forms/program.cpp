@@ -1,6 +1,7 @@
 #include "window/forms/program.h"
 
 #include "window/forms/application_error.h"
+#include "window/forms/session_bus.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,6 +36,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 int RunProgram(int& argc, char** argv, const MainSequence& createForms) {
     UseFormScaling();
+    UseUserSessionBus();
     qtHandler = qInstallMessageHandler(ExitOnFatalMessage);
     TApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);

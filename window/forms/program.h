@@ -10,6 +10,8 @@
 // open, a failure of `createForms` is shown in the "Application Error" box
 // (application_error.h) and the loop never runs.
 //
+// Before that, the session bus is settled (session_bus.h).
+//
 // Qt's own arguments (-platform offscreen, -display :1, …) work as with any
 // Qt program; the program has none of its own.
 #include "window/forms/application.h"

@@ -1,0 +1,12 @@
+#include "window/copy_results.h"
+
+#include "window/Unit1.h"
+
+namespace kvur {
+
+void OfferResultsForCopying(TForm1& form) {
+    form.Label3->OfferCopy();
+    form.Label4->OfferCopy();
+}
+
+}  // namespace kvur
