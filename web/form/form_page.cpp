@@ -50,9 +50,9 @@ constexpr int pagePixelsPerInch = 96;
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
 QString ColorName(const QString& name, const QWidget& widget) {
-    const std::optional<QColor> color = kvur::forms::ColorFromName(name, widget.palette());
+    const std::optional<kvur::forms::FormColor> color = kvur::forms::ColorFromName(name, widget.palette());
     if (!color) Fail(QStringLiteral("no colour named %1").arg(name));
-    return color->name();
+    return color->color.name();
 }
 
 QJsonObject Font(const FontDescription& description, const QWidget& control) {
