@@ -14,7 +14,7 @@ kvur_install() {
 }
 
 # What building the program needs.
-KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig)
+KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig libfontconfig-dev)
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
