@@ -49,6 +49,22 @@ const std::optional<FaceLine>& FaceLineOf(const QFont& font) {
 }
 
 
+// Where the last pixel of any glyph ends. A glyph reaches past its advance
+// by less than the font's size, so only the characters that start within
+// that distance of the end can reach furthest; the others' outlines are not
+// loaded.
+int InkEnd(const QFont& font, const QString& text, const std::vector<int>& edges) {
+    const QFontMetricsF ink(font);
+    const int end = edges.back();
+    int inkEnd = 0;
+    for (qsizetype i = text.size() - 1; i >= 0 && end - edges[static_cast<std::size_t>(i)] <= font.pixelSize(); --i) {
+        if (text[i].isLowSurrogate() && i > 0 && CharacterLength(text, i - 1) == 2) continue;
+        const QRectF glyph = CharacterLength(text, i) == 1 ? ink.boundingRect(text[i]) : ink.boundingRect(text.mid(i, 2));
+        if (!glyph.isEmpty()) inkEnd = std::max(inkEnd, edges[static_cast<std::size_t>(i)] + static_cast<int>(std::ceil(glyph.right())));
+    }
+    return inkEnd;
+}
+
 }  // namespace
 
 qsizetype CharacterLength(const QString& text, qsizetype i) {
@@ -70,19 +86,16 @@ int TextWidth(const QFont& font, const QString& text) { return LayOutLine(font, 
 
 LineLayout LayOutLine(const QFont& font, const QString& text) {
     const QFontMetrics metrics(font);
-    const QFontMetricsF ink(font);
     LineLayout line;
     line.edges.reserve(static_cast<std::size_t>(text.size()) + 1);
     int x = 0;
     for (qsizetype i = 0, length = 1; i < text.size(); i += length) {
         length = CharacterLength(text, i);
         line.edges.insert(line.edges.end(), static_cast<std::size_t>(length), x);
-        const QRectF glyph = length == 1 ? ink.boundingRect(text[i]) : ink.boundingRect(text.mid(i, length));
-        if (!glyph.isEmpty()) line.width = std::max(line.width, x + static_cast<int>(std::ceil(glyph.right())));
         x += length == 1 ? metrics.horizontalAdvance(text[i]) : metrics.horizontalAdvance(text.mid(i, length));
     }
     line.edges.push_back(x);
-    line.width = std::max(line.width, x);
+    line.width = std::max(x, InkEnd(font, text, line.edges));
     return line;
 }
 
