@@ -14,12 +14,12 @@ kvur_install() {
 }
 
 # What building the program needs.
-KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig libfontconfig-dev)
+KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig libfontconfig-dev libxcb1-dev librsvg2-bin)
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales
-                    desktop-file-utils appstream groff-base librsvg2-bin imagemagick
+                    desktop-file-utils appstream groff-base imagemagick
                     dpkg-dev file python3-pyatspi at-spi2-core dbus-daemon
-                    libxcb1-dev openbox)
+                    openbox)

@@ -5,11 +5,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace kvur::forms {
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+const char* displayVariable = "DISPLAY";
+
+// The variable that names the display Qt goes to first, by Qt's own rules:
+// the platform a -platform argument or QT_QPA_PLATFORM asks for, else a
+// Wayland session's (XDG_SESSION_TYPE, WAYLAND_DISPLAY) before X's.
+//   -platform wayland → WAYLAND_DISPLAY    XDG_SESSION_TYPE=x11 → DISPLAY
+const char* DisplayVariable(int argc, char** argv) {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-platform" || argument == "--platform") platform = argv[i + 1];
+    }
+    const bool wayland = platform.isEmpty()
+                             ? qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                             : platform.startsWith("wayland");
+    return wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
+}
 
 // Qt ends the process with abort() when no platform can be opened. While the
 // application object is created, that fatal message ends it instead with
@@ -19,9 +37,10 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         qtHandler(type, context, message);
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray display = qgetenv(displayVariable);
     if (display.isEmpty()) {
-        std::fprintf(stderr, "%s: cannot open a display: DISPLAY is not set\n", program_invocation_short_name);
+        std::fprintf(stderr, "%s: cannot open a display: %s is not set\n", program_invocation_short_name,
+                     displayVariable);
     } else {
         std::fprintf(stderr, "%s: cannot open the display %s\n", program_invocation_short_name, display.constData());
     }
@@ -35,6 +54,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 int RunProgram(int& argc, char** argv, const MainSequence& createForms) {
     UseFormScaling();
+    displayVariable = DisplayVariable(argc, argv);
     qtHandler = qInstallMessageHandler(ExitOnFatalMessage);
     TApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
