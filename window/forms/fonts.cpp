@@ -5,10 +5,18 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <future>
 #include <mutex>
 
 namespace kvur::forms {
 namespace {
+
+// Reading fontconfig's configuration and caches, the larger part of
+// opening the first font, done beside the application object's start.
+std::future<FcBool>& FontconfigStarted() {
+    static std::future<FcBool> started;
+    return started;
+}
 
 QString& TahomaFile() {
     static QString file = QStringLiteral(KVUR_TAHOMA_FILE);
@@ -22,6 +30,7 @@ QString& TahomaFile() {
 // the fonts, the face is listed with all the others, and no list is made
 // twice; only when Qt has listed them already is it told of the file.
 void RegisterTahoma() {
+    if (FontconfigStarted().valid()) FontconfigStarted().wait();
     const QString& file = TahomaFile();
     if (!file.startsWith(u'/')) return;
     const QByteArray path = QFile::encodeName(file);
@@ -35,6 +44,8 @@ void LoadTahomaStandIn() {
 }
 
 }  // namespace
+
+void StartFontconfig() { FontconfigStarted() = std::async(std::launch::async, FcInit); }
 
 void UseTahomaFile(const QString& file) { TahomaFile() = file; }
 

@@ -19,6 +19,12 @@ namespace kvur::forms {
 //   {Name "Tahoma", Height −27, Style []} → Tahoma, pixel size 27, regular
 QFont FontFromDescription(const FontDescription& description);
 
+// Starts reading fontconfig's configuration and caches on a thread of its
+// own, so that it overlaps the opening of the display; the first font that
+// a description asks for waits for it, and the program ends only once it
+// is done. Called before the application object is created, once.
+void StartFontconfig();
+
 // Another file for "Tahoma", taken when no font has been made yet; a
 // relative path or a file that is no font leaves the stand-in to fontconfig.
 void UseTahomaFile(const QString& file);

@@ -1,6 +1,7 @@
 #include "window/forms/program.h"
 
 #include "window/forms/application_error.h"
+#include "window/forms/fonts.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,6 +55,7 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 int RunProgram(int& argc, char** argv, const MainSequence& createForms) {
     UseFormScaling();
+    StartFontconfig();
     displayVariable = DisplayVariable(argc, argv);
     qtHandler = qInstallMessageHandler(ExitOnFatalMessage);
     TApplication application(argc, argv);

@@ -28,7 +28,11 @@ struct LineMetrics {
     int Height() const { return ascent + descent; }
 };
 
-// The OS/2 table is read once for each face, whatever the size.
+// Texts are measured with raw fonts of the face that a QFont resolves to,
+// opened once for each face (the first size asked for) and made for the
+// other sizes from it; a character that the face lacks is measured as Qt
+// draws it, in the font that stands in for it. The OS/2 table is read once
+// for each face.
 LineMetrics WindowsLineMetrics(const QFont& font);
 
 int TextWidth(const QFont& font, const QString& text);
@@ -51,8 +55,9 @@ struct LineLayout {
 };
 LineLayout LayOutLine(const QFont& font, const QString& text);
 
-// `font`, or the largest smaller pixel size of it, at which `text`, drawn
-// whole on one line as Qt draws it, fits into `room`; at least 1 pixel.
+// `font`, or the largest smaller pixel size of it, at which `text` on one
+// line fits into `room`: as wide as its advances unrounded, kerning left
+// out, and a Windows line high; at least 1 pixel.
 //   ("Дискриминант", DejaVu Sans 24 px, 169 × 39) → 21 px; Tahoma 24 px → unchanged
 QFont FontToFit(const QFont& font, const QString& text, QSize room);
 
