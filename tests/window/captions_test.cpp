@@ -143,7 +143,8 @@ void CaptionsTest::labels() {
         }
     }
     QImage shown;
-    QTRY_COMPARE((shown = GrabWindow(*Form1).copy(label->geometry())), drawn.copy(0, 0, label->width(), label->height()));
+    QTRY_COMPARE((shown = GrabWindow(*Form1).copy(label->geometry())),
+                 drawn.copy(0, 0, label->width(), label->height()));
 }
 
 void CaptionsTest::buttons_data() {
@@ -162,10 +163,11 @@ void CaptionsTest::buttons() {
     QImage shown;
     QTRY_VERIFY((shown = GrabWindow(*Form1).copy(button->geometry())).pixelColor(3, 3) != moneyGreen);
     const int inside = 3;  // the frame and its shading
-    const auto [first, last] = DarkColumns(shown, inside, shown.width() - 1 - inside, inside, shown.height() - 1 - inside);
-    QVERIFY2(first > inside && last < shown.width() - 1 - inside, qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
-    QVERIFY2(last - first + 1 >= InkWidth(button->font(), button->text()) - 1,
-             qPrintable(QStringLiteral("%1 of %2").arg(last - first + 1).arg(InkWidth(button->font(), button->text()))));
+    const int right = shown.width() - 1 - inside;
+    const auto [first, last] = DarkColumns(shown, inside, right, inside, shown.height() - 1 - inside);
+    QVERIFY2(first > inside && last < right, qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
+    const int alone = InkWidth(button->font(), button->text());
+    QVERIFY2(last - first + 1 >= alone - 1, qPrintable(QStringLiteral("%1 of %2").arg(last - first + 1).arg(alone)));
 }
 
 KVUR_WINDOW_TEST_MAIN(CaptionsTest)

@@ -35,7 +35,9 @@ void AddPicture(QIcon& icon, const QString& resource) {
 QIcon MainIcon() {
     QIcon icon;
     AddPicture(icon, QStringLiteral(":/MAINICON"));
-    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList()) AddPicture(icon, QStringLiteral(":/icons/") + size);
+    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList()) {
+        AddPicture(icon, QStringLiteral(":/icons/") + size);
+    }
     return icon;
 }
 

@@ -49,7 +49,8 @@ void TLabel::paintEvent(QPaintEvent* event) {
     const int reach = font().pixelSize();
     const qsizetype count = drawn_.size();
     const auto end = edges_.begin() + count;
-    qsizetype i = std::max<qsizetype>(std::upper_bound(edges_.begin(), end, event->rect().left() - reach) - edges_.begin() - 1, 0);
+    const auto after = std::upper_bound(edges_.begin(), end, event->rect().left() - reach);
+    qsizetype i = std::max<qsizetype>(after - edges_.begin() - 1, 0);
     if (i > 0 && CharacterLength(drawn_, i - 1) == 2) --i;
     const int right = event->rect().right() + reach;
     const auto edge = [this](qsizetype unit) { return edges_[static_cast<std::size_t>(unit)]; };

@@ -95,7 +95,9 @@ qreal AdvanceOf(const QFont& font, const Glyphs& glyphs, const QString& text, qs
 }
 
 QRectF InkOf(const QFont& font, const Glyphs& glyphs, const QString& text, qsizetype i, qsizetype glyph) {
-    if (glyph < glyphs.indexes.size() && glyphs.indexes[glyph] != 0) return glyphs.raw.boundingRect(glyphs.indexes[glyph]);
+    if (glyph < glyphs.indexes.size() && glyphs.indexes[glyph] != 0) {
+        return glyphs.raw.boundingRect(glyphs.indexes[glyph]);
+    }
     return QFontMetricsF(font).boundingRect(text.mid(i, CharacterLength(text, i)));
 }
 
