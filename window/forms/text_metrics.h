@@ -48,7 +48,7 @@ qsizetype CharacterLength(const QString& text, qsizetype i);
 // reaches to the last pixel that any glyph touches, where that lies past
 // the advances: "c" in Tahoma at 27 px advances 12 pixels and draws into
 // the 13th.
-//   "ab" in Tahoma at 27 px → edges {0, 15, 30}
+//   "ab" in Tahoma at 27 px → edges {0, 14, 29}, width 29; "c" → {0, 12}, width 13
 struct LineLayout {
     std::vector<int> edges;
     int width = 0;
