@@ -3,7 +3,9 @@
 #include "window/forms/program.h"
 #include "tests/window/window_test.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -21,6 +23,7 @@ private slots:
     void ownArguments_data();
     void ownArguments();
     void ownArgumentsOutputFails();
+    void noLibraryFromTheCurrentFolder();
     void closingTheWindowEndsTheLoop();
     void closingTheWindowExitsWithZero();
 };
@@ -141,6 +144,19 @@ void ProcessTest::ownArguments() {
     QCOMPARE(kvur.exitCode(), 0);
     QVERIFY(QString::fromUtf8(kvur.readAllStandardOutput()).startsWith(output));
     QCOMPARE(kvur.readAllStandardError(), QByteArray());
+}
+
+// The loader looks for no library in the folder the program is started in.
+void ProcessTest::noLibraryFromTheCurrentFolder() {
+    QTemporaryDir folder;
+    QFile planted(folder.filePath(QStringLiteral("libQt6Widgets.so.6")));
+    QVERIFY(planted.open(QIODevice::WriteOnly) && planted.write("no library\n") == 11 && planted.flush());
+    QProcess kvur;
+    kvur.setWorkingDirectory(folder.path());
+    kvur.start(QStringLiteral(KVUR_BINARY), {QStringLiteral("--version")});
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.readAllStandardError(), QByteArray());
+    QCOMPARE(kvur.exitCode(), 0);
 }
 
 void ProcessTest::ownArgumentsOutputFails() {
