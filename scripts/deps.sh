@@ -15,15 +15,15 @@ kvur_install() {
 
 # What building the program needs.
 KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig
-                     python3)
+                     libfontconfig-dev libxcb1-dev librsvg2-bin python3)
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     xvfb xauth xdotool x11-utils
                     g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales
-                    desktop-file-utils appstream groff-base librsvg2-bin imagemagick
+                    desktop-file-utils appstream groff-base imagemagick
                     dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
-                    libxcb1-dev openbox)
+                    openbox)
 # What the web page needs on top: its compiler and node, which serves it;
 # for its tests and benchmark a browser and npm (puppeteer-core, from
 # package-lock.json). Debian's nodejs comes without npm; a node installed

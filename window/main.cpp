@@ -1,12 +1,14 @@
 // kvur: the discriminant of a quadratic equation, in a window.
 #include "window/Unit1.h"
 #include "window/accessibility.h"
+#include "window/command_line.h"
 #include "window/copy_results.h"
 #include "evaluation/decimal_separator.h"
 #include "window/forms/accessible_label.h"
 #include "window/forms/program.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = kvur::AnswerOwnArguments(argc, argv)) return *exitCode;
     kvur::LoadDecimalSeparator();
     kvur::forms::InstallLabelAccessibility();
     return kvur::forms::RunProgram(argc, argv, [](kvur::forms::TApplication& application) {

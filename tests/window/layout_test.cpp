@@ -2,6 +2,7 @@
 // window's place and caption, the colours on the screen, the stacking.
 #include "tests/window/window_test.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QScrollBar>
 
@@ -21,6 +22,7 @@ private slots:
     void colours();
     void labelsLieBeneath();
     void icon();
+    void desktopFileName();
 };
 
 // Automatic sizes may differ from the stored ones by this much: the widths
@@ -136,12 +138,30 @@ void LayoutTest::labelsLieBeneath() {
                                  "Edit2", "Edit3", "Button1", "Button2"}));
 }
 
+// MAINICON at 32 × 32 and the sizes rendered from the scalable icon, each
+// a picture on a transparent ground with the tile's green inside; read
+// without loading any of Qt's image plugins.
 void LayoutTest::icon() {
     const QIcon icon = QApplication::windowIcon();
-    QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(32, 32)}));
-    const QImage image = icon.pixmap(32, 32).toImage();
-    QVERIFY(image.hasAlphaChannel());
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, QList<QSize>({{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
+    for (const QSize& size : sizes) {
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 8), QColor(0xC0, 0xDC, 0xC0));
+    }
     QCOMPARE(Form1->windowIcon().cacheKey(), icon.cacheKey());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("/imageformats/"));
+}
+
+// The application id, which a Wayland compositor matches with the menu
+// entry, is the desktop file's name.
+void LayoutTest::desktopFileName() {
+    QCOMPARE(QGuiApplication::desktopFileName() + ".desktop", QStringLiteral(KVUR_APP_ID ".desktop"));
 }
 
 KVUR_WINDOW_TEST_MAIN(LayoutTest)

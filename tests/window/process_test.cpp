@@ -1,9 +1,11 @@
 // kvur as a process: its exit code after its window is closed, and when no
-// display can be opened.
+// display can be opened; its own arguments --version and --help.
 #include "window/forms/program.h"
 #include "tests/window/window_test.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -18,6 +20,10 @@ class ProcessTest : public QObject {
 private slots:
     void withoutDisplay_data();
     void withoutDisplay();
+    void ownArguments_data();
+    void ownArguments();
+    void ownArgumentsOutputFails();
+    void noLibraryFromTheCurrentFolder();
     void closingTheWindowEndsTheLoop();
     void closingTheWindowExitsWithZero();
 };
@@ -72,36 +78,94 @@ void RequestClose(xcb_connection_t* x, xcb_window_t window) {
 }  // namespace
 
 void ProcessTest::withoutDisplay_data() {
-    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM; empty: not set
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QString>("message");
-    QTest::newRow("DISPLAY not set") << "xcb" << QStringList() << QString()
+    QTest::newRow("DISPLAY not set") << "xcb" << QStringList() << QStringList()
                                      << "kvur: cannot open a display: DISPLAY is not set";
-    QTest::newRow("no server there") << "xcb" << QStringList() << ":987"
+    QTest::newRow("no server there") << "xcb" << QStringList() << QStringList({"DISPLAY=:987"})
                                      << "kvur: cannot open the display :987";
-    QTest::newRow("Qt's -platform argument") << "offscreen" << QStringList({"-platform", "xcb"}) << QString()
+    QTest::newRow("Qt's -platform argument") << "offscreen" << QStringList({"-platform", "xcb"}) << QStringList()
                                              << "kvur: cannot open a display: DISPLAY is not set";
+    QTest::newRow("Wayland session") << "" << QStringList() << QStringList({"XDG_SESSION_TYPE=wayland"})
+                                     << "kvur: cannot open a display: WAYLAND_DISPLAY is not set";
+    QTest::newRow("X session") << "" << QStringList() << QStringList({"XDG_SESSION_TYPE=x11"})
+                               << "kvur: cannot open a display: DISPLAY is not set";
+    QTest::newRow("Wayland asked for") << "wayland" << QStringList() << QStringList({"WAYLAND_DISPLAY=nowhere-0"})
+                                       << "kvur: cannot open the display nowhere-0";
+    QTest::newRow("-platform wayland") << "xcb" << QStringList({"-platform", "wayland"}) << QStringList()
+                                       << "kvur: cannot open a display: WAYLAND_DISPLAY is not set";
 }
 
 void ProcessTest::withoutDisplay() {
     QFETCH(QString, platform);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, display);
+    QFETCH(QStringList, environment);
     QFETCH(QString, message);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    if (!display.isEmpty()) environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"}) {
+        variables.remove(QString::fromLatin1(name));
+    }
+    if (!platform.isEmpty()) variables.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    for (const QString& assignment : environment) {
+        variables.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+    }
     QProcess kvur;
-    kvur.setProcessEnvironment(environment);
+    kvur.setProcessEnvironment(variables);
     kvur.start(QStringLiteral(KVUR_BINARY), arguments);
     QVERIFY(kvur.waitForFinished(20000));
     QCOMPARE(kvur.exitStatus(), QProcess::NormalExit);
     QCOMPARE(kvur.exitCode(), 1);
     const QString errors = QString::fromLocal8Bit(kvur.readAllStandardError());
     QVERIFY2(errors.contains(message), qPrintable(errors));
+}
+
+// Answered without a display: were a window opened, it would fail.
+void ProcessTest::ownArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");  // the start of standard output
+    QTest::newRow("--version") << QStringList({"--version"}) << "kvur " KVUR_VERSION "\n";
+    QTest::newRow("--help") << QStringList({"--help"}) << "Usage: kvur [QT-OPTION...]\n";
+    QTest::newRow("after Qt's arguments") << QStringList({"-platform", "xcb", "--version"}) << "kvur " KVUR_VERSION "\n";
+}
+
+void ProcessTest::ownArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.remove(QStringLiteral("DISPLAY"));
+    variables.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    variables.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess kvur;
+    kvur.setProcessEnvironment(variables);
+    kvur.start(QStringLiteral(KVUR_BINARY), arguments);
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(kvur.readAllStandardOutput()).startsWith(output));
+    QCOMPARE(kvur.readAllStandardError(), QByteArray());
+}
+
+// The loader looks for no library in the folder the program is started in.
+void ProcessTest::noLibraryFromTheCurrentFolder() {
+    QTemporaryDir folder;
+    QFile planted(folder.filePath(QStringLiteral("libQt6Widgets.so.6")));
+    QVERIFY(planted.open(QIODevice::WriteOnly) && planted.write("no library\n") == 11 && planted.flush());
+    QProcess kvur;
+    kvur.setWorkingDirectory(folder.path());
+    kvur.start(QStringLiteral(KVUR_BINARY), {QStringLiteral("--version")});
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.readAllStandardError(), QByteArray());
+    QCOMPARE(kvur.exitCode(), 0);
+}
+
+void ProcessTest::ownArgumentsOutputFails() {
+    QProcess kvur;
+    kvur.setStandardOutputFile(QStringLiteral("/dev/full"));
+    kvur.start(QStringLiteral(KVUR_BINARY), {QStringLiteral("--help")});
+    QVERIFY(kvur.waitForFinished(20000));
+    QCOMPARE(kvur.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(kvur.readAllStandardError()), "kvur: standard output: No space left on device\n");
 }
 
 // The checks wait until the loop has ended: a failed one inside it would

@@ -3,31 +3,101 @@
 #include "window/forms/application_title.h"
 #include "evaluation/decimal_separator.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kvur::forms {
 namespace {
 
-// MAINICON holds bare 32 × 32 ARGB pixels: no image decoder, and none of
-// Qt's image plugins, is loaded for it.
-QIcon MainIcon() {
-    constexpr int side = 32;
-    const QByteArray pixels = QResource(QStringLiteral(":/MAINICON")).uncompressedData();
-    if (pixels.size() != side * side * 4) return {};
+// The icon's pictures are bare ARGB pixels of squares: MAINICON at 32 × 32
+// and the other sizes under :/icons. No image decoder, and none of Qt's
+// image plugins, is loaded for them.
+void AddPicture(QIcon& icon, const QString& resource) {
+    const QByteArray pixels = QResource(resource).uncompressedData();
+    const auto side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(pixels.size() / 4))));
+    if (side == 0 || pixels.size() != qsizetype{side} * side * 4) return;
     const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), side, side, QImage::Format_ARGB32);
-    return QIcon(QPixmap::fromImage(image.copy()));
+    icon.addPixmap(QPixmap::fromImage(image.copy()));
 }
+
+QIcon MainIcon() {
+    QIcon icon;
+    AddPicture(icon, QStringLiteral(":/MAINICON"));
+    for (const QString& size : QDir(QStringLiteral(":/icons")).entryList()) {
+        AddPicture(icon, QStringLiteral(":/icons/") + size);
+    }
+    return icon;
+}
+
+// A window's WM_CLASS names the title twice. Qt writes none where its
+// names are empty, so for an empty title it is written here, on each
+// top-level X window as it is made.
+class EmptyWindowClass : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::PlatformSurface && window != nullptr && window->parent() == nullptr &&
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
+            WriteEmptyClass(static_cast<xcb_window_t>(window->winId()));
+        }
+        return false;
+    }
+
+private:
+    static void WriteEmptyClass(xcb_window_t window) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        static constexpr char twoEmptyNames[] = {'\0', '\0'};
+        xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            sizeof twoEmptyNames, twoEmptyNames);
+    }
+};
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(QString::fromStdString(ApplicationTitle())) {
+// Qt keeps the arguments it is given for as long as the application lives.
+struct TApplication::QtArguments {
+    int argc = 0;
+    std::string title;
+    std::vector<char*> argv;
+};
+
+TApplication::QtArguments& TApplication::TitledArguments(int argc, char** argv) {
+    static QtArguments arguments;
+    arguments.title = ApplicationTitle();
+    arguments.argv.assign(argv, argv + argc);
+    arguments.argv.push_back(nullptr);
+    arguments.argv[0] = arguments.title.data();
+    arguments.argc = argc;
+    return arguments;
+}
+
+TApplication::TApplication(int& argc, char** argv) : TApplication(argc, argv, TitledArguments(argc, argv)) {}
+
+TApplication::TApplication(int& argc, char** argv, QtArguments& qtArguments)
+    : QApplication(qtArguments.argc, qtArguments.argv.data()), title_(QString::fromStdString(qtArguments.title)) {
+    std::copy_n(qtArguments.argv.begin() + 1, qtArguments.argc - 1, argv + 1);
+    argc = qtArguments.argc;
+    argv[argc] = nullptr;
     setApplicationName(title_);
+    setDesktopFileName(QStringLiteral(KVUR_APP_ID));
     setWindowIcon(MainIcon());
+    if (title_.isEmpty() && nativeInterface<QNativeInterface::QX11Application>() != nullptr) {
+        installEventFilter(new EmptyWindowClass(this));
+    }
 }
 
 TApplication::~TApplication() = default;

@@ -5,9 +5,14 @@
 // every window of the program and by its task-bar entry.
 //
 // Its title, formed once from the executable's file name
-// (application_title.h), names the program's task-bar entry: it is the
-// class in each window's WM_CLASS and the window's icon name, while the
-// title bar shows the form's caption. Error boxes are captioned with it.
+// (application_title.h), names the program's task-bar entry: it is both
+// names in each window's WM_CLASS (unless -name or RESOURCE_NAME gives the
+// first) and the window's icon name, while the title bar shows the form's
+// caption. Error boxes are captioned with it. Qt falls back to the
+// executable's file name wherever a name is empty; so Qt is handed the
+// title as the program's first argument, and an empty title (the program
+// ".hidden") stays empty everywhere. The desktop file's id, KVUR_APP_ID,
+// is the application id a Wayland compositor matches with the menu entry.
 //
 // The program's text settings come from the user's locale, which Linux
 // fixes when the process starts: the decimal separator is read once before
@@ -18,6 +23,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kvur::forms {
@@ -26,6 +32,7 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
+    // Qt's own arguments are taken out of argc and argv, as by QApplication.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -52,6 +59,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    struct QtArguments;
+    static QtArguments& TitledArguments(int argc, char** argv);
+    TApplication(int& argc, char** argv, QtArguments& qtArguments);
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;

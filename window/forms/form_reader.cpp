@@ -12,6 +12,8 @@
 
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <map>
@@ -39,6 +41,18 @@ void ScaleToScreen(FormDescription& form, int pixelsPerInch) {
     }
 }
 
+// Where another font stands in for the one the form was made with, a
+// caption may be wider than its button: it is then drawn smaller, so that
+// none of it is cut off at the button's edges. With the form's own font it
+// fits, and nothing changes.
+void FitCaption(TButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QRect inside = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+    button.setFont(FontToFit(button.font(), button.text(), inside.size() - QSize(margin, 0)));
+}
+
 QWidget* NewControl(const ControlDescription& description, QWidget* parent) {
     if (description.className == u"TLabel") return new TLabel(parent);
     if (description.className == u"TEdit") return new TEdit(parent);
@@ -63,6 +77,7 @@ QWidget* CreateControl(const ControlDescription& description, const FontDescript
         edit->setText(description.text);
     } else if (auto* button = qobject_cast<TButton*>(control)) {
         button->setText(description.caption);
+        FitCaption(*button);
     }
     return control;
 }

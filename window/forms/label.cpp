@@ -8,7 +8,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
 
 namespace kvur::forms {
 
@@ -33,15 +37,31 @@ void TLabel::SetTextColor(const QColor& color) {
 
 void TLabel::AdjustSize() {
     line_ = WindowsLineMetrics(font());
-    const QString measured = drawn_.isEmpty() ? QStringLiteral(" ") : drawn_;
-    resize(TextWidth(font(), measured), line_.Height());
+    LineLayout layout = LayOutLine(font(), drawn_);
+    edges_ = std::move(layout.edges);
+    resize(drawn_.isEmpty() ? TextWidth(font(), QStringLiteral(" ")) : layout.width, line_.Height());
 }
 
-void TLabel::paintEvent(QPaintEvent*) {
+// Each character at its own whole-pixel place, so that the text covers the
+// width it was measured to. Only the characters near the part to be
+// painted are drawn: a glyph may reach a little past its advance, never by
+// more than the font's size.
+void TLabel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(textColor_);
-    painter.drawText(QPoint(0, line_.ascent), drawn_);
+    const int reach = font().pixelSize();
+    const qsizetype count = drawn_.size();
+    const auto end = edges_.begin() + count;
+    const auto after = std::upper_bound(edges_.begin(), end, event->rect().left() - reach);
+    qsizetype i = std::max<qsizetype>(after - edges_.begin() - 1, 0);
+    if (i > 0 && CharacterLength(drawn_, i - 1) == 2) --i;
+    const int right = event->rect().right() + reach;
+    const auto edge = [this](qsizetype unit) { return edges_[static_cast<std::size_t>(unit)]; };
+    for (qsizetype length = 1; i < count && edge(i) <= right; i += length) {
+        length = CharacterLength(drawn_, i);
+        painter.drawText(QPoint(edge(i), line_.ascent), drawn_.mid(i, length));
+    }
 }
 
 void TLabel::changeEvent(QEvent* event) {

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <vector>
 
 namespace kvur::forms {
 
@@ -55,7 +56,8 @@ protected:
 
 private:
     QString caption_;
-    QString drawn_;  // the caption as drawn
+    QString drawn_;           // the caption as drawn
+    std::vector<int> edges_;  // where each UTF-16 unit of drawn_ is drawn, and its end
     QColor textColor_;
     LineMetrics line_;
     bool copyOffered_ = false;

@@ -2,15 +2,34 @@
 
 #include "window/forms/application_error.h"
 #include "window/forms/session_bus.h"
+#include "window/forms/fonts.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace kvur::forms {
 namespace {
 
 QtMessageHandler qtHandler = nullptr;
+const char* displayVariable = "DISPLAY";
+
+// The variable that names the display Qt goes to first, by Qt's own rules:
+// the platform a -platform argument or QT_QPA_PLATFORM asks for, else a
+// Wayland session's (XDG_SESSION_TYPE, WAYLAND_DISPLAY) before X's.
+//   -platform wayland → WAYLAND_DISPLAY    XDG_SESSION_TYPE=x11 → DISPLAY
+const char* DisplayVariable(int argc, char** argv) {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-platform" || argument == "--platform") platform = argv[i + 1];
+    }
+    const bool wayland = platform.isEmpty()
+                             ? qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                             : platform.startsWith("wayland");
+    return wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
+}
 
 // Qt ends the process with abort() when no platform can be opened. While the
 // application object is created, that fatal message ends it instead with
@@ -20,9 +39,10 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
         qtHandler(type, context, message);
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray display = qgetenv(displayVariable);
     if (display.isEmpty()) {
-        std::fprintf(stderr, "%s: cannot open a display: DISPLAY is not set\n", program_invocation_short_name);
+        std::fprintf(stderr, "%s: cannot open a display: %s is not set\n", program_invocation_short_name,
+                     displayVariable);
     } else {
         std::fprintf(stderr, "%s: cannot open the display %s\n", program_invocation_short_name, display.constData());
     }
@@ -37,6 +57,8 @@ void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 int RunProgram(int& argc, char** argv, const MainSequence& createForms) {
     UseFormScaling();
     UseUserSessionBus();
+    StartFontconfig();
+    displayVariable = DisplayVariable(argc, argv);
     qtHandler = qInstallMessageHandler(ExitOnFatalMessage);
     TApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
