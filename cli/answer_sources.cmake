@@ -7,5 +7,4 @@ set(KVUR_CLI_ANSWER_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/request.cpp
     ${CMAKE_CURRENT_LIST_DIR}/separator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solve_equation.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/utf8.cpp
 )

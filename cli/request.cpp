@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/utf8.h"
+#include "evaluation/utf8.h"
 
 namespace kvur::cli {
 namespace {
@@ -182,11 +182,11 @@ private:
 
     // A multi-byte UTF-8 sequence at pos_.
     void SkipUtf8Sequence() {
-        std::size_t length = Utf8SequenceLength(line_, pos_);
-        if (length == 0) {
+        const Utf8Character character = FirstCharacter(line_.substr(pos_));
+        if (!character.wellFormed) {
             throw BadRequestAt(Column(), "a string that is not valid UTF-8");
         }
-        pos_ += length;
+        pos_ += character.length;
     }
 
     std::string_view line_;

@@ -1,15 +1,12 @@
 #include "cli/terminal_text.h"
 
-#include "cli/utf8.h"
+#include "evaluation/utf8.h"
 
 namespace kvur::cli {
 namespace {
 
-bool IsControl(std::string_view sequence) {
-    auto lead = static_cast<unsigned char>(sequence[0]);
-    bool c1 = lead == 0xc2 && static_cast<unsigned char>(sequence[1]) < 0xa0;
-    return lead < 0x20 || lead == 0x7f || c1;
-}
+// C0, DEL and C1.
+bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7f && codePoint < 0xa0); }
 
 void AppendEscapedBytes(std::string& out, std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -27,9 +24,9 @@ std::string TerminalText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = Utf8SequenceLength(text, i);
-        std::string_view sequence = text.substr(i, length == 0 ? 1 : length);
-        if (length == 0 || IsControl(sequence)) {
+        const Utf8Character character = FirstCharacter(text.substr(i));
+        std::string_view sequence = text.substr(i, character.length);
+        if (!character.wellFormed || IsControl(character.codePoint)) {
             AppendEscapedBytes(out, sequence);
         } else {
             out += sequence;

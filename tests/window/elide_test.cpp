@@ -4,7 +4,7 @@
 #include <string>
 
 #include "window/forms/elide.h"
-#include "window/forms/utf8.h"
+#include "evaluation/utf8.h"
 
 class ElideTest : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ private slots:
     void mebibyte() {
         const std::string text = "'1" + std::string(1 << 20, '0') + "2' is not a valid floating point value";
         const std::string drawn = kvur::forms::ElideMiddle(text, 1000);
-        QCOMPARE(kvur::forms::Utf8CharacterCount(drawn), std::size_t{1000});
+        QCOMPARE(kvur::Utf8CharacterCount(drawn), std::size_t{1000});
         QVERIFY(drawn.starts_with("'10000"));
         QVERIFY(drawn.ends_with("0002' is not a valid floating point value"));
     }
@@ -52,17 +52,17 @@ private slots:
     void characters() {
         QFETCH(QByteArray, text);
         QFETCH(int, count);
-        QCOMPARE(kvur::forms::Utf8CharacterCount(text.toStdString()), static_cast<std::size_t>(count));
+        QCOMPARE(kvur::Utf8CharacterCount(text.toStdString()), static_cast<std::size_t>(count));
     }
 
     // Encoding a decoded character gives its bytes back, at each length.
     void roundTrip() {
         for (const std::string character : {"a", "é", "€", "😀", "\u07FF", "\uFFFF", "\U0010FFFF"}) {
-            const kvur::forms::Utf8Character decoded = kvur::forms::FirstCharacter(character);
+            const kvur::Utf8Character decoded = kvur::FirstCharacter(character);
             QVERIFY(decoded.wellFormed);
             QCOMPARE(decoded.length, character.size());
             std::string encoded;
-            kvur::forms::AppendUtf8(encoded, decoded.codePoint);
+            kvur::AppendUtf8(encoded, decoded.codePoint);
             QCOMPARE(encoded, character);
         }
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "window/forms/utf8.h"
+#include "evaluation/utf8.h"
 
 namespace kvur::forms {
 namespace {

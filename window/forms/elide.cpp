@@ -1,6 +1,6 @@
 #include "window/forms/elide.h"
 
-#include "window/forms/utf8.h"
+#include "evaluation/utf8.h"
 
 namespace kvur::forms {
 

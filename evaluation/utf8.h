@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvur::forms {
+namespace kvur {
 
 struct Utf8Character {
     char32_t codePoint;  // for a lone byte: the byte's value
@@ -28,4 +28,4 @@ std::size_t Utf8PrefixLength(std::string_view text, std::size_t count);
 
 std::size_t Utf8CharacterCount(std::string_view text);
 
-}  // namespace kvur::forms
+}  // namespace kvur

@@ -1,6 +1,6 @@
-#include "window/forms/utf8.h"
+#include "evaluation/utf8.h"
 
-namespace kvur::forms {
+namespace kvur {
 
 Utf8Character FirstCharacter(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -67,4 +67,4 @@ std::size_t Utf8CharacterCount(std::string_view text) {
     return count;
 }
 
-}  // namespace kvur::forms
+}  // namespace kvur
