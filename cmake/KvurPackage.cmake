@@ -27,6 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The window's stored layout is measured in Tahoma: fonts-wine has one with
 # the Windows metrics (KVUR_TAHOMA_FILE); without it a stand-in is scaled.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
+# qt6-wayland holds Qt's Wayland platform plugin: without it a Wayland
+# session runs kvur through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
 
 include(CPack)
