@@ -396,4 +396,6 @@ bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.sign
 
 bool IsFinite(Extended x) { return (x.signExponent & kExponentMask) != kExponentMask; }
 
+bool IsNaN(Extended x) { return Unpack(x).kind == Kind::NaN; }
+
 }  // namespace kvur
