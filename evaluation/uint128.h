@@ -14,6 +14,7 @@
 // compiler has its own 128-bit integer (every 64-bit GCC or Clang target),
 // NativeUInt128 wraps that one instead and UInt128 names it. Both have the
 // same interface and the same results. Shift counts lie in [0, 127].
+// Building with -U__SIZEOF_INT128__ selects the portable one anywhere.
 #include <bit>
 #include <compare>
 #include <cstdint>
@@ -107,10 +108,10 @@ public:
     }
     constexpr PortableUInt128& operator<<=(int n) { return *this = *this << n; }
 
-    // The high half decides first.
     friend constexpr bool operator==(PortableUInt128 a, PortableUInt128 b) {
         return a.high_ == b.high_ && a.low_ == b.low_;
     }
+    // The high half decides first.
     friend constexpr std::strong_ordering operator<=>(PortableUInt128 a, PortableUInt128 b) {
         return a.high_ != b.high_ ? a.high_ <=> b.high_ : a.low_ <=> b.low_;
     }

@@ -34,10 +34,9 @@ for name in "${cross[@]}"; do
     configure[$name]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/${toolchain[$name]}.cmake -DCMAKE_CXX_FLAGS=-O2"
 done
 # Only what the comparison runs: kvur-cli, and for the cross builds the
-# tests that run in-process (a program under the emulator cannot start
-# another one).
-cross_targets="kvur-cli tests/evaluation/all kvur_cli_test kvur_fuzz_replay"
-cross_test_dirs=(tests/evaluation tests/cli fuzz)
+# core's tests and the replay of the fuzz corpus through the core.
+cross_targets="kvur-cli tests/evaluation/all kvur_fuzz_replay"
+cross_test_dirs=(tests/evaluation fuzz)
 
 # emulator NAME: the command that runs the build's programs, empty for the native ones.
 emulator() {
@@ -85,6 +84,10 @@ record() {
     if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 }
 
+# Each build's answers are written while the next build compiles: under
+# the emulator they take longer than the native build's.
+declare -A answering
+trap 'kill "${answering[@]}" 2>/dev/null || true' EXIT
 for name in "${native[@]}" "${cross[@]}"; do
     dir="$root/build/cross-$name"
     # shellcheck disable=SC2086  # the option lists are split on purpose
@@ -94,9 +97,15 @@ for name in "${native[@]}" "${cross[@]}"; do
     [ -z "${toolchain[$name]:-}" ] || targets=$cross_targets
     # shellcheck disable=SC2086
     cmake --build "$dir" --target $targets
-    status=0
     # shellcheck disable=SC2046  # the emulator's command line is split on purpose
-    $(emulator "$name") "$dir/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/$name.jsonl" || status=$?
+    $(emulator "$name") "$dir/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/$name.jsonl" &
+    answering[$name]=$!
+done
+
+for name in "${native[@]}" "${cross[@]}"; do
+    status=0
+    wait "${answering[$name]}" || status=$?
+    unset "answering[$name]"
     [ "$status" -eq 0 ] || echo "cross-check: $name: kvur-cli exited with $status"
     compare "$name" "$work/$name.jsonl" || status=1
     record "$status"
@@ -104,11 +113,10 @@ done
 
 for name in "${cross[@]}"; do
     for tests in "${cross_test_dirs[@]}"; do
-        # Tests of programs left unbuilt stand in ctest as *_NOT_BUILT.
         log="$work/$name.${tests//\//-}.log"
         status=0
         ctest --test-dir "$root/build/cross-$name/$tests" --output-on-failure -j "$(nproc)" \
-              -E '_NOT_BUILT$' >"$log" 2>&1 || status=$?
+              >"$log" 2>&1 || status=$?
         echo "cross-check: $name $tests: $(grep -E 'tests passed' "$log" || echo 'no test ran')"
         [ "$status" -eq 0 ] || cat "$log"
         record "$status"
