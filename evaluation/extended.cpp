@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#include "evaluation/uint128.h"
+
 namespace kvur {
 namespace {
-
-// GCC and Clang offer a 128-bit integer on every 64-bit target; it holds the
-// exact product of two significands and the working quotient of a division.
-__extension__ typedef unsigned __int128 UInt128;
 
 constexpr int kSignShift = 15;
 constexpr uint16_t kExponentMask = 0x7fff;
@@ -43,11 +41,6 @@ struct Rounded {
     int biasedExponent;
     uint64_t significand;
 };
-
-int CountLeadingZeros(UInt128 value) {
-    const auto high = static_cast<uint64_t>(value >> 64);
-    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(value));
-}
 
 struct RightShifted {
     UInt128 value;
@@ -87,7 +80,7 @@ bool IsTiny(int biased, UInt128 normalised, BinaryFormat format) {
 // nearest does, and counts as inexact.
 Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
                       BinaryFormat format, FloatFlags& flags) {
-    const int leadingZeros = CountLeadingZeros(significand);
+    const int leadingZeros = significand.LeadingZeros();
     significand <<= leadingZeros;
     // Now significand / 2^127 lies in [1, 2), and the value is that × 2^(biased − bias).
     const int biased = exponent - leadingZeros + format.bias;
@@ -98,11 +91,11 @@ Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
     const RightShifted rounded = RoundRightShift(significand, shift);
 
     const UInt128 top = UInt128{1} << (format.precision - 1);
-    Rounded result{negative, std::max(biased, 0), static_cast<uint64_t>(rounded.value)};
+    Rounded result{negative, std::max(biased, 0), rounded.value.Low()};
     if (rounded.value == top << 1) {
         // Rounding carried out of the top bit: 2^precision is 2^(precision − 1)
         // one binade up.
-        result.significand = static_cast<uint64_t>(top);
+        result.significand = top.Low();
         ++result.biasedExponent;
     } else if (result.biasedExponent == 0 && rounded.value == top) {
         result.biasedExponent = 1;  // a subnormal rounded up to the smallest normal
@@ -113,7 +106,7 @@ Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
     if (result.biasedExponent >= format.maxExponent) {
         flags.overflow = true;
         flags.inexact = true;
-        return {negative, format.maxExponent, static_cast<uint64_t>(top)};
+        return {negative, format.maxExponent, top.Low()};
     }
     return result;
 }
@@ -247,12 +240,10 @@ Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags)
 // which the sticky bit records.
 Extended DivideNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     const uint64_t divisor = b.significand;
-    const UInt128 first = UInt128{a.significand} << 63;
-    const UInt128 high = first / divisor;
-    const UInt128 second = (first % divisor) << 64;
-    const UInt128 low = second / divisor;
-    const bool sticky = second % divisor != 0;
-    const UInt128 quotient = (high << 64) | low | UInt128{sticky};
+    const Quotient64 high = (UInt128{a.significand} << 63).DivideBy(divisor);
+    const Quotient64 low = UInt128::FromHalves(high.remainder, 0).DivideBy(divisor);
+    const uint64_t sticky = low.remainder != 0 ? 1 : 0;
+    const UInt128 quotient = UInt128::FromHalves(high.quotient, low.quotient | sticky);
     // quotient / 2^127 × 2^(a.exponent − b.exponent) is a / b.
     return RoundToExtended(a.negative != b.negative, a.exponent - b.exponent, quotient, flags);
 }
@@ -307,7 +298,7 @@ Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
         if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
         // The product of two 64-bit significands is exact in 128 bits and lies
         // in [2^126, 2^128); it stands for a × b / 2^(a.exponent + b.exponent − 126).
-        const UInt128 product = UInt128{ua.significand} * ub.significand;
+        const UInt128 product = UInt128::Product(ua.significand, ub.significand);
         return RoundToExtended(negative, ua.exponent + ub.exponent + 1, product, flags);
     });
 }
@@ -402,5 +393,7 @@ bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
 bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.significand == 0; }
 
 bool IsFinite(Extended x) { return (x.signExponent & kExponentMask) != kExponentMask; }
+
+bool IsNaN(Extended x) { return Unpack(x).kind == Kind::NaN; }
 
 }  // namespace kvur

@@ -59,5 +59,6 @@ Extended Negate(Extended x);
 bool IsNegative(Extended x);  // the sign bit, so true for -0
 bool IsZero(Extended x);
 bool IsFinite(Extended x);
+bool IsNaN(Extended x);  // quiet or signaling; false for the unsupported encodings
 
 }  // namespace kvur

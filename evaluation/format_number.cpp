@@ -1,6 +1,5 @@
 #include "evaluation/format_number.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -28,21 +27,21 @@ struct DecimalForm {
 // small, so for |v| ≥ 1 the estimate is K or K − 1; below 1 it can exceed K
 // by one, as for 9.95e-265 (2^−877 ≤ |v| < 10^−264, estimate −263). In C++20
 // >> of a negative number floors, as the estimate needs.
-int EstimateDecimalExponent(double magnitude) {
-    const int binaryExponent = std::ilogb(magnitude);  // subnormals down to −1074
+int EstimateDecimalExponent(Extended magnitude) {
+    // Positive, so the field is the biased exponent alone; a double's
+    // subnormals are normal here, down to 2^−1074.
+    const int binaryExponent = magnitude.signExponent - 16383;
     return ((binaryExponent * 19728) >> 16) + 1;
 }
 
 // |v| × 10^(18 − exponent) in extended arithmetic, rounded to a whole number.
-Extended ScaledToWhole(double magnitude, int exponent, FloatFlags& flags) {
-    const Extended scaled =
-        ScaleByPowerOfTen(ExtendedFromDouble(magnitude), 18 - exponent, flags);
-    return RoundToInteger(scaled, flags);
+Extended ScaledToWhole(Extended magnitude, int exponent, FloatFlags& flags) {
+    return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent, flags), flags);
 }
 
 // The 18 leading digits of |v| as a whole number 10^17 ≤ N < 10^18, with
 // the exponent corrected where the estimate was one off either way.
-uint64_t EighteenDigits(double magnitude, int& exponent) {
+uint64_t EighteenDigits(Extended magnitude, int& exponent) {
     FloatFlags flags;
     exponent = EstimateDecimalExponent(magnitude);
     Extended whole = ScaledToWhole(magnitude, exponent, flags);
@@ -59,7 +58,7 @@ uint64_t EighteenDigits(double magnitude, int& exponent) {
 
 // Rounds the 18 digits to 15 by the 16th alone (…499 is cut, …500 rounds
 // up) and drops the trailing zeros.
-DecimalForm SignificantDigits(double magnitude) {
+DecimalForm SignificantDigits(Extended magnitude) {
     DecimalForm form;
     const uint64_t eighteen = EighteenDigits(magnitude, form.exponent);
     uint64_t fifteen = eighteen / 1000;
@@ -101,12 +100,15 @@ void WriteScientific(const DecimalForm& form, char separator, std::string& text)
 std::string FormatNumber(double value) { return FormatNumber(value, DecimalSeparator()); }
 
 std::string FormatNumber(double value, char separator) {
-    if (std::isnan(value)) return "NAN";
-    std::string text = std::signbit(value) ? "-" : "";
-    if (std::isinf(value)) return text + "INF";
-    if (value == 0) return "0";
+    // Read from its bits, exactly: nothing here depends on how the compiler
+    // does floating point.
+    const Extended x = ExtendedFromDouble(value);
+    if (IsNaN(x)) return "NAN";
+    std::string text = IsNegative(x) ? "-" : "";
+    if (!IsFinite(x)) return text + "INF";
+    if (IsZero(x)) return "0";
 
-    const DecimalForm form = SignificantDigits(std::fabs(value));
+    const DecimalForm form = SignificantDigits(IsNegative(x) ? Negate(x) : x);
     if (form.exponent >= -3 && form.exponent <= 15) {
         WriteFixed(form, separator, text);
     } else {

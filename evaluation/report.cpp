@@ -1,6 +1,7 @@
 #include "evaluation/report.h"
 
-#include <cmath>
+#include "evaluation/extended.h"
+#include "evaluation/format_number.h"
 
 namespace kvur {
 
@@ -12,15 +13,30 @@ std::string DiscriminantReport(std::string_view a, std::string_view b, std::stri
     return report;
 }
 
+namespace {
+
+enum class Order { Less, Equal, Greater, Unordered };
+
+// d against 0, read from its bits: −0 equals 0, a NaN is unordered.
+Order CompareWithZero(double d) {
+    const Extended x = ExtendedFromDouble(d);
+    if (IsNaN(x)) return Order::Unordered;
+    if (IsZero(x)) return Order::Equal;
+    return IsNegative(x) ? Order::Less : Order::Greater;
+}
+
+}  // namespace
+
 std::string RootVerdict(double d) {
     // Three tests in a fixed order, each overwriting the text before. An
     // unordered compare (a NaN) counts as both "equal" and "less", as on
     // the x87, so a NaN ends with the last text.
-    const bool unordered = std::isnan(d);
+    const Order order = CompareWithZero(d);
+    const bool unordered = order == Order::Unordered;
     std::string verdict;
-    if (d == 0 || unordered) verdict = "Уравнение имеет один корень";
-    if (d > 0) verdict = "Уравнение имеет два корня";
-    if (d < 0 || unordered) verdict = "Уравнение не имеет  корней";
+    if (order == Order::Equal || unordered) verdict = "Уравнение имеет один корень";
+    if (order == Order::Greater) verdict = "Уравнение имеет два корня";
+    if (order == Order::Less || unordered) verdict = "Уравнение не имеет  корней";
     return verdict;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Same bits everywhere: one shared file of requests, answered by kvur-cli
-# --batch as built by g++ and clang++ at -O0 and -O2 and for aarch64 (run
-# under qemu-user), and every answer file must equal the reference byte for
-# byte. The aarch64 build's core tests run under qemu-user too.
+# --batch as built by g++ and clang++ at -O0 and -O2 and by the cross
+# compilers for aarch64, i686, armhf and s390x (run under qemu-user), and
+# every answer file must equal the reference byte for byte. The cross
+# builds' core tests run under qemu-user too.
 #   ./scripts/cross-check.sh [REFERENCE_BUILD]
 # REFERENCE_BUILD is a native build with the tests, g++ -O2 (scripts/test.sh
 # leaves one in build/test, the default): its kvur-make-requests writes the
@@ -17,23 +18,32 @@ work="$root/build/cross-check"
 mkdir -p "$work"
 export LC_ALL=C.UTF-8
 
-sysroot=/usr/aarch64-linux-gnu
 common=(-G Ninja -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON -DCMAKE_BUILD_TYPE=)
 declare -A configure=(
     [gcc-O0]="-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-O0 -DKVUR_TESTS=OFF"
     [clang-O0]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O0 -DKVUR_TESTS=OFF"
     [clang-O2]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O2 -DKVUR_TESTS=OFF"
-    [aarch64]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/aarch64-linux-gnu.cmake -DCMAKE_CXX_FLAGS=-O2"
 )
-# Only what the comparison runs: kvur-cli, and for aarch64 the tests that
-# run in-process (a program under the emulator cannot start another one).
-declare -A targets=(
-    [gcc-O0]="kvur-cli" [clang-O0]="kvur-cli" [clang-O2]="kvur-cli"
-    [aarch64]="kvur-cli tests/evaluation/all kvur_cli_test kvur_fuzz_replay"
+native=(gcc-O0 clang-O0 clang-O2)
+# Cross builds by their toolchain file in cmake/, which also names the emulator.
+declare -A toolchain=(
+    [aarch64]=aarch64-linux-gnu [i686]=i686-linux-gnu [armhf]=arm-linux-gnueabihf [s390x]=s390x-linux-gnu
 )
-aarch64_test_dirs=(tests/evaluation tests/cli fuzz)
-declare -A runner=([aarch64]="qemu-aarch64 -L $sysroot")
-variants=(gcc-O0 clang-O0 clang-O2 aarch64)
+cross=(aarch64 i686 armhf s390x)
+for name in "${cross[@]}"; do
+    configure[$name]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/${toolchain[$name]}.cmake -DCMAKE_CXX_FLAGS=-O2"
+done
+# Only what the comparison runs: kvur-cli, and for the cross builds the
+# core's tests and the replay of the fuzz corpus through the core.
+cross_targets="kvur-cli tests/evaluation/all kvur_fuzz_replay"
+cross_test_dirs=(tests/evaluation fuzz)
+
+# emulator NAME: the command that runs the build's programs, empty for the native ones.
+emulator() {
+    local triple=${toolchain[$1]:-}
+    [ -n "$triple" ] || return 0
+    echo "$(sed -n 's/^set(KVUR_CROSS_QEMU \(.*\))$/\1/p' "$root/cmake/$triple.cmake") -L /usr/$triple"
+}
 
 # compare NAME ANSWERS: prints the counts of answers and of differing
 # lines, and on a difference the first few with their requests.
@@ -69,31 +79,48 @@ cmake --build "$reference" --target kvur-cli kvur-make-requests
 echo "cross-check: $(wc -l <"$work/requests.jsonl") requests, reference answers from $reference"
 
 passed=0 failed=0
-for name in "${variants[@]}"; do
+# record STATUS: counts one comparison or test run.
+record() {
+    if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+}
+
+# Each build's answers are written while the next build compiles: under
+# the emulator they take longer than the native build's.
+declare -A answering
+trap 'kill "${answering[@]}" 2>/dev/null || true' EXIT
+for name in "${native[@]}" "${cross[@]}"; do
     dir="$root/build/cross-$name"
     # shellcheck disable=SC2086  # the option lists are split on purpose
     cmake -S "$root" -B "$dir" "${common[@]}" ${configure[$name]} >"$work/$name.configure.log" ||
         { cat "$work/$name.configure.log"; exit 1; }
+    targets=kvur-cli
+    [ -z "${toolchain[$name]:-}" ] || targets=$cross_targets
     # shellcheck disable=SC2086
-    cmake --build "$dir" --target ${targets[$name]}
-    status=0
-    # shellcheck disable=SC2086
-    ${runner[$name]:-} "$dir/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/$name.jsonl" || status=$?
-    if compare "$name" "$work/$name.jsonl" && [ "$status" -eq 0 ]; then
-        passed=$((passed + 1))
-    else
-        [ "$status" -eq 0 ] || echo "cross-check: $name: kvur-cli exited with $status"
-        failed=$((failed + 1))
-    fi
+    cmake --build "$dir" --target $targets
+    # shellcheck disable=SC2046  # the emulator's command line is split on purpose
+    $(emulator "$name") "$dir/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/$name.jsonl" &
+    answering[$name]=$!
 done
 
-for tests in "${aarch64_test_dirs[@]}"; do
-    # Tests of programs left unbuilt stand in ctest as *_NOT_BUILT.
-    if ctest --test-dir "$root/build/cross-aarch64/$tests" --output-on-failure -j "$(nproc)" -E '_NOT_BUILT$'; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-    fi
+for name in "${native[@]}" "${cross[@]}"; do
+    status=0
+    wait "${answering[$name]}" || status=$?
+    unset "answering[$name]"
+    [ "$status" -eq 0 ] || echo "cross-check: $name: kvur-cli exited with $status"
+    compare "$name" "$work/$name.jsonl" || status=1
+    record "$status"
+done
+
+for name in "${cross[@]}"; do
+    for tests in "${cross_test_dirs[@]}"; do
+        log="$work/$name.${tests//\//-}.log"
+        status=0
+        ctest --test-dir "$root/build/cross-$name/$tests" --output-on-failure -j "$(nproc)" \
+              >"$log" 2>&1 || status=$?
+        echo "cross-check: $name $tests: $(grep -E 'tests passed' "$log" || echo 'no test ran')"
+        [ "$status" -eq 0 ] || cat "$log"
+        record "$status"
+    done
 done
 echo "cross-check: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -9,17 +9,28 @@ kvur_install() {
     echo "kvur: installing ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # sudo starts with a clean environment: the variable goes through env.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# What building the core and kvur-cli needs.
+KVUR_CORE_PACKAGES=(cmake ninja-build g++ nlohmann-json3-dev python3)
 # What building the program needs.
-KVUR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine fontconfig
-                     libfontconfig-dev libxcb1-dev librsvg2-bin python3)
+KVUR_BUILD_PACKAGES=("${KVUR_CORE_PACKAGES[@]}" pkg-config qt6-base-dev fonts-wine fontconfig
+                     libfontconfig-dev libxcb1-dev librsvg2-bin)
+# clang with the sanitizer and libFuzzer runtimes of its own version
+# (libclang-rt-dev follows Debian's default clang).
+KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# The cross compilers of the cross check and the emulator that runs their programs.
+KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
+                     g++-i686-linux-gnu libc6-dev-i386-cross
+                     g++-arm-linux-gnueabihf libc6-dev-armhf-cross
+                     g++-s390x-linux-gnu libc6-dev-s390x-cross
+                     qemu-user)
 # What the tests need on top.
-KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
                     xvfb xauth xdotool x11-utils
-                    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
                     locales
                     desktop-file-utils appstream groff-base imagemagick
                     dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin

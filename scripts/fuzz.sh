@@ -12,7 +12,7 @@ seconds=$1
 shift
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
-kvur_install cmake ninja-build clang libclang-rt-14-dev nlohmann-json3-dev
+kvur_install "${KVUR_CORE_PACKAGES[@]}" "${KVUR_FUZZ_PACKAGES[@]}"
 
 build="$root/build/fuzz"
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"

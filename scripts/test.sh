@@ -17,5 +17,18 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 KVUR_NATIVE_BUILD="$build" "$root/scripts/web.sh" --build-only
 (cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 KVUR_NATIVE_BUILD="$build" node --test "$root"/tests/web/*.test.mjs
-# The same answers from other compilers, optimisation levels and aarch64.
+# The core's and kvur-cli's tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, so that a leak, an overflow or undefined
+# behaviour fails. Leaks inside the system's libraries are suppressed, each
+# with its reason, in tests/lsan.supp.
+sanitize="$root/build/sanitize"
+cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON \
+      -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake --build "$sanitize" --target kvur-cli tests/evaluation/all tests/cli/all kvur_fuzz_replay
+for tests in tests/evaluation tests/cli fuzz; do
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$sanitize/$tests" --output-on-failure -j "$(nproc)"
+done
+# The same answers from other compilers, optimisation levels and CPUs.
 "$root/scripts/cross-check.sh" "$build"

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "evaluation/extended.h"
+#include "evaluation/uint128.h"
 #include "tests/support/random.h"
 
 namespace kvur::testsupport {
@@ -103,10 +104,10 @@ Operands ScaledOperands(OperandSource& s) {
 inline Operands MultiplyOperands(OperandSource& s) {
     if (s.Below(8) != 0) return ScaledOperands<1>(s);
     constexpr uint64_t kTop = uint64_t{1} << 63;
-    __extension__ typedef unsigned __int128 UInt128;
     const uint64_t b = s.Significand();
     const UInt128 target = (UInt128{1} << 127) - (UInt128{1} << 65) + (UInt128{s.Bits() & 7} << 63);
-    const uint64_t a = std::max(static_cast<uint64_t>(std::min(target / b, UInt128{~uint64_t{0}})), kTop);
+    // b has its top bit set and target lies below 2^127: the quotient fits 64 bits.
+    const uint64_t a = std::max(target.DivideBy(b).quotient, kTop);
     const int exponentB = 0x3fff - 1 - s.Below(60);
     return {{static_cast<uint16_t>(0x3fff - exponentB), a}, {static_cast<uint16_t>(exponentB), b}};
 }

@@ -20,6 +20,8 @@ public:
     }
     // 0 … n − 1, for n ≥ 1 (the bias of the modulo is far below what matters here).
     uint64_t Below(uint64_t n) { return Next() % n; }
+    // 0 … n − 1 as an index, for n ≥ 1.
+    std::size_t Index(std::size_t n) { return static_cast<std::size_t>(Below(n)); }
     // lo … hi, both included.
     int Between(int lo, int hi) {
         return lo + static_cast<int>(Below(static_cast<uint64_t>(hi - lo) + 1));
@@ -27,7 +29,7 @@ public:
     bool Percent(unsigned percent) { return Below(100) < percent; }
     template <class T, std::size_t N>
     const T& Pick(const T (&items)[N]) {
-        return items[static_cast<std::size_t>(Below(N))];
+        return items[Index(N)];
     }
 
 private:

@@ -82,7 +82,7 @@ std::string DigitsText(Random& random, char separator) {
     if (random.Percent(2)) {
         text += separator;  // a lone separator is zero
     } else if (random.Percent(60)) {
-        text += Mantissa(digits, random.Below(digits.size() + 1), separator);
+        text += Mantissa(digits, random.Index(digits.size() + 1), separator);
     } else {
         text += digits;
     }
@@ -96,7 +96,7 @@ std::string DigitsText(Random& random, char separator) {
 // the exponent is then x − point.
 std::string ScaledText(Random& random, const std::string& digits, int x, char separator) {
     std::string sign = Sign(random);
-    std::size_t point = random.Below(digits.size() + 1);
+    std::size_t point = random.Index(digits.size() + 1);
     return sign + Mantissa(digits, point, separator) + ExponentPart(random, x - static_cast<int>(point));
 }
 
@@ -191,7 +191,7 @@ std::string Mutated(Random& random, std::string text) {
     int slips = random.Between(1, 2);
     for (int i = 0; i < slips; ++i) {
         char key = kKeys[random.Below(sizeof kKeys - 1)];
-        std::size_t at = random.Below(text.size() + 1);
+        std::size_t at = random.Index(text.size() + 1);
         uint64_t kind = text.empty() ? 0 : random.Below(4);
         if (kind == 0) {
             text.insert(at, 1, key);
@@ -305,7 +305,7 @@ std::string RandomValueText(Random& random, char separator) {
     if (roll < 60) {
         std::string text = Sign(random);
         std::string digits = SignificantDigits(random, static_cast<std::size_t>(random.Between(1, 20)));
-        text += Mantissa(digits, random.Below(digits.size() + 1), separator);
+        text += Mantissa(digits, random.Index(digits.size() + 1), separator);
         return random.Percent(50) ? text + ExponentPart(random, random.Between(-20, 20)) : text;
     }
     if (roll < 75) {

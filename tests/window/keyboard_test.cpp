@@ -5,6 +5,8 @@
 
 #include <QSignalSpy>
 
+#include <memory>
+
 class KeyboardTest : public QObject {
     Q_OBJECT
 
@@ -46,7 +48,9 @@ void KeyboardTest::focusMoves_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("to");
     const auto row = [](const char* from, Qt::Key key, Qt::KeyboardModifiers modifiers, const char* to) {
-        QTest::addRow("%s %s%s", from, QTest::toString(key), modifiers ? " with modifiers" : "")
+        // QTest::toString hands over a string made with new[].
+        const std::unique_ptr<char[]> keyName(QTest::toString(key));
+        QTest::addRow("%s %s%s", from, keyName.get(), modifiers ? " with modifiers" : "")
             << from << int(key) << modifiers << to;
     };
     const Qt::KeyboardModifiers none;
