@@ -1,4 +1,5 @@
-# Sourced by the set-up scripts: installs the Debian packages that are missing.
+# Sourced by the set-up scripts: installs the Debian packages that are missing,
+# and names what the scripts share.
 # kvur_install PACKAGE... — apt-get through sudo when not root; one update first.
 kvur_install() {
     local missing=()
@@ -42,3 +43,6 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${
 KVUR_WEB_PACKAGES=(emscripten nodejs)
 KVUR_WEB_TEST_PACKAGES=(chromium)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
+
+# The sanitizers of the checked builds: the test run's and the fuzzer's.
+KVUR_SANITIZER_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

@@ -15,7 +15,7 @@ source "$root/scripts/deps.sh"
 kvur_install "${KVUR_CORE_PACKAGES[@]}" "${KVUR_FUZZ_PACKAGES[@]}"
 
 build="$root/build/fuzz"
-sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+sanitizers="$KVUR_SANITIZER_FLAGS -fsanitize=fuzzer-no-link"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DKVUR_FUZZ=ON -DKVUR_WINDOW=OFF -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON

@@ -24,7 +24,7 @@ KVUR_NATIVE_BUILD="$build" node --test "$root"/tests/web/*.test.mjs
 sanitize="$root/build/sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON \
       -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF \
-      -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+      -DCMAKE_CXX_FLAGS="$KVUR_SANITIZER_FLAGS"
 cmake --build "$sanitize" --target kvur-cli tests/evaluation/all tests/cli/all kvur_fuzz_replay
 for tests in tests/evaluation tests/cli fuzz; do
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
