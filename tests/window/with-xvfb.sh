@@ -4,6 +4,9 @@
 # Xvfb picks a free display number itself (-displayfd); with
 # --window-manager, PROGRAM (openbox, say) manages its windows. Both are
 # stopped when the command ends; the command's exit code is the script's.
+# -noreset: the server keeps running when its last client leaves, so that a
+# client connecting just then (a test's program after a helper that looked at
+# the root window) finds it there and not in the middle of a reset.
 set -eu
 manager=
 if [ "${1:-}" = "--window-manager" ]; then
@@ -36,7 +39,7 @@ display_ready() { grep -q . "$dir/display" 2>/dev/null; }
 # A window manager that follows the EWMH announces itself on the root window.
 manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 wait_for Xvfb "$server" "$dir/log" display_ready
 chmod 700 "$dir"
