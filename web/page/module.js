@@ -13,12 +13,28 @@ export async function loadModule() {
     const at = module._kvur_input(bytes.length);
     module.HEAPU8.set(bytes, at);
   }
+  // Most texts are ASCII, whose bytes are their character codes: written
+  // straight into the module's memory, they skip TextEncoder, which costs
+  // more than the evaluation itself for a request of a few dozen bytes.
+  function putText(text) {
+    const at = module._kvur_input(text.length);
+    const heap = module.HEAPU8;  // after the call: the memory may have grown
+    for (let i = 0; i < text.length; i++) {
+      const code = text.charCodeAt(i);
+      if (code >= 0x80) {
+        put(encoder.encode(text));
+        return;
+      }
+      heap[at + i] = code;
+    }
+  }
   function take(at) {
     return decoder.decode(module.HEAPU8.subarray(at, at + module._kvur_result_size()));
   }
   // Hands `text` to the exported function and returns what it returns.
   const call = (text, exported) => {
-    put(typeof text === 'string' ? encoder.encode(text) : text);
+    if (typeof text === 'string') putText(text);
+    else put(text);
     return exported();
   };
 
