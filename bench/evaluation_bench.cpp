@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluation against the C library doing the same job: strtod for
 // reading, snprintf("%.15G") for writing, double arithmetic for D. After
 // the table, one line per pair gives how many times longer the core takes.

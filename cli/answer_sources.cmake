@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The files that answer one batch request (cli/batch.h, AnswerRequest) with
 # the evaluation core: kvur-cli's library and the web page's WebAssembly
 # module compile this one list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli's command line (see usage.h). Only the exact words --separator,
 // --max-request, --batch, --help, -h, --version and -- are options; any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One request of kvur-cli --batch: a JSON object on one line, answered by a
 // compact JSON object on one line (UTF-8, keys in the order shown). Hex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli --batch: answers every line of the input in order, one answer a
 // line. The answers are written whenever no further input is ready, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-cli: the evaluation of the quadratic equation on the command line.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/one_shot.h"
 
 #include "cli/solve_equation.h"

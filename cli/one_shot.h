@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli A B C: the report and the verdict, a line each, on out and exit
 // status 0; or the failure's message with its full stop in err and 1.

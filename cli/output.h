@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text gathered in one buffer and written to a file descriptor in large
 // blocks, every write checked; or, without a descriptor, kept in memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The reader of one batch request: a flat JSON object whose values are all
 // strings, with no key twice. It reads the line once, front to back, and

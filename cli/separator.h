@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Which characters kvur-cli takes as the decimal separator: one ASCII
 // character that cannot be read as part of a number, so that every text it

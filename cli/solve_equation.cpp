@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/solve_equation.h"
 
 namespace kvur::cli {

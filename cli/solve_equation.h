@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Both of the window's commands at once: the coefficients read from their
 // texts, D, and from them the report and the verdict.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text for a terminal's standard error: what a coefficient or an argument
 // carries must not reach the terminal as a control sequence. Control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli's help text: printed by --help and after a usage error. It is
 // also the source of the manual page's synopsis, description, options and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening for every program built here, as dpkg-buildflags sets it
 # with hardening=+all: position-independent executables, a strong stack
 # protector, format-string errors, a read-only relocation table bound at

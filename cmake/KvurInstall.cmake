@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where (GNU layout): the two programs, the menu
 # entry, the icon in the hicolor theme, the AppStream metainfo, the manual
 # pages and the copyright file and changelog, as data/CMakeLists.txt makes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` in the build directory makes the Debian package kvur_VERSION_ARCH.deb
 # from the install rules (KvurInstall.cmake), installed under /usr. Its
 # Maintainer is KVUR_MAINTAINER (data/CMakeLists.txt), who also signs the

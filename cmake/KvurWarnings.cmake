@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # kvur_warnings(target): the project's warning set, the same for g++ and clang++.
 function(kvur_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion

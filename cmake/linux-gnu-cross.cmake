@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The shared part of the cross toolchain files: Debian's cross compiler
 # ${KVUR_CROSS_TRIPLE}-g++ with its sysroot /usr/${KVUR_CROSS_TRIPLE}, and
 # qemu-user running the programs there, so that ctest and the cross check

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # IBM Z Linux, big-endian: Debian's g++-s390x-linux-gnu and qemu-s390x (linux-gnu-cross.cmake has the rest).
 set(KVUR_CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fills a manual page's template with what a program's --help prints, so
 that the help text is the one source of the page's synopsis, description,
 options and exit status.

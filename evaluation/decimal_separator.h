@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one program-wide setting: the character between integer and fraction
 // digits, which ParseNumber accepts and FormatNumber writes. It is the only

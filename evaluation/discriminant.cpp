@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/discriminant.h"
 
 #include "evaluation/extended.h"

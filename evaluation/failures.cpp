@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/failures.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The failures that end a command. Each carries its class name and its
 // message; nothing in the evaluation shows them, the window does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The general number format with 15 significant digits: the value is scaled
 // to an 18-digit whole number in extended arithmetic, rounded to 15 digits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/full_stop.h"
 
 namespace kvur {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a failure's message is finished before the user reads it, in the
 // window's error box and on kvur-cli's standard error alike.

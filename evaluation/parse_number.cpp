@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/parse_number.h"
 
 #include <algorithm>

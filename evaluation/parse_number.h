@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a number text with a fixed syntax:
 //   blanks* [+|-] digits* [sep digits*] [(E|e) [+|-] digits*] blanks* <end>

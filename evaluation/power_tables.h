@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The power-of-ten factors of ScaleByPowerOfTen: each entry is the extended
 // value nearest to its power of ten, ties to even. Up to 10^27 the powers are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two texts the user reads. Texts are UTF-8.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/scale.h"
 
 #include "evaluation/power_tables.h"

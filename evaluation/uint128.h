@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An unsigned 128-bit integer with the few steps the extended arithmetic
 // needs: the exact product of two 64-bit numbers, shifts, sums and

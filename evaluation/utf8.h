@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Characters of a UTF-8 text. A character is one well-formed sequence; a byte
 // that starts none (a stray continuation byte, an overlong form, a

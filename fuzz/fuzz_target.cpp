@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: any property that fails aborts with what failed.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What must hold for any input whatever, checked by the libFuzzer target
 // and, over the seed corpus, by a plain replay in the tests:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every file of the given corpus folders through the fuzzer's
 // properties, without libFuzzer: exit 0 when all hold for all of them.
 #include <filesystem>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Same bits everywhere: one shared file of requests, answered by kvur-cli
 # --batch as built by g++ and clang++ at -O0 and -O2 and by the cross
 # compilers for aarch64, i686, armhf and s390x (run under qemu-user), and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the set-up scripts: installs the Debian packages that are missing,
 # and names what the scripts share.
 # kvur_install PACKAGE... — apt-get through sudo when not root; one update first.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer target with clang, ASan and UBSan and runs it for the
 # given time: ./scripts/fuzz.sh SECONDS [libFuzzer options...]
 # New inputs it finds go to build/fuzz/corpus; fuzz/corpus seeds it. A

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the web page into build/web/ and serves it on this machine only:
 #   ./scripts/web.sh [--port N]     → http://127.0.0.1:8080/ (or port N)
 #   ./scripts/web.sh --build-only   → only builds

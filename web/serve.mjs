@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site's static server, on the loopback address only:
 //   node web/serve.mjs DIR [--port N]   → serves DIR at http://127.0.0.1:N/ (8080)
 // and, for the tests and benchmarks, serve(dir, port) → the listening server

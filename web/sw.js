@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service worker: the whole site in one cache, filled on the first
 // visit, so that the page works with the server gone. Every build names
 // its files and their digest below (scripts/web.sh writes them); a new

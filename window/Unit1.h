@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The module Unit1: the program's one window, TForm1, and Form1, the
 // instance that the application creates at start-up and keeps until it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a screen reader is told about Form1 besides what its controls say of
 // themselves (forms/accessible_label.h for the labels, Qt for the rest):

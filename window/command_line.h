@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur's own two arguments, answered before anything of the window starts:
 //   kvur --version → "kvur 1.0.0" on standard output, exit code 0

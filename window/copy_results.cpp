@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/copy_results.h"
 
 #include "window/Unit1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur: the discriminant of a quadratic equation, in a window.
 #include "window/Unit1.h"
 #include "window/accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-cli --batch against the naive strtod/printf program (naive_batch.c)
 // on the same input in one run, and kvur-cli's peak memory for single long
 // requests. Prints lines/s and MB/s for both, their ratio, and for each long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The yardstick for kvur-cli --batch: the plain way to answer the same
  * {"a":"…","b":"…","c":"…"} lines, with the wrong arithmetic. It finds the
  * three texts with strstr, reads them with strtod, computes b*b-4*a*c in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a coefficient of many kilobytes costs the window: the report it gives
 // in Label3, drawn and painted, and the error box of a text of that size,
 // from the press of the button until the box is up and closed again. Runs on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yardstick for kvur's start-up: the same twelve widgets, texts, places,
 // fonts and colours in the plainest Qt 6 program, with nothing read from
 // resources and no font loaded by path.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time and memory of kvur beside minimal_window, the same twelve
 # widgets in the plainest Qt program, on a private Xvfb:
 #   bench/startup/startup.sh BUILD_DIR [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times one start of a window program from outside, on an X server without
 // a window manager: startup_probe PROGRAM [ARGUMENT...]
 //

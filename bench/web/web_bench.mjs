@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures, measured in Debian's headless chromium from a server
 // on 127.0.0.1 (the site of scripts/web.sh, build/web or KVUR_SITE):
 //   node bench/web/web_bench.mjs

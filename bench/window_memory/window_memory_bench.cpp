@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window keeps in memory: after box a and box b have each held a
 // text of 10 MiB, pasted and then cleared, as a user does; and over 10^4
 // evaluations. Prints the resident size of the process at each step.

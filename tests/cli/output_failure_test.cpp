@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-cli as a process whose standard output fails or is slow: no answer
 // lost unseen, no failure reported as success.
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli as a child process, with LC_ALL=C.UTF-8 so that the locale's
 // decimal separator is '.' whatever the machine's settings.

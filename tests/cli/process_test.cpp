@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-cli run as a process, both modes.
 #include <gtest/gtest.h>
 

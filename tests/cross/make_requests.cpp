@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-make-requests [COUNT [SEED]]: writes requests for kvur-cli --batch, one
 // JSON object a line, on stdout. First the requests of kvur-cli's examples
 // (tests/cli/examples.jsonl, the worked examples of number reading, the

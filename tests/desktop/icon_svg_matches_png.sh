@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The scalable icon draws the picture of the 32 x 32 one: rendered at 32 x 32,
 # it differs from it by no more than edge smoothing does (normalised RMSE
 # below 0.04; a root moved by two pixels or a curve in another colour gives

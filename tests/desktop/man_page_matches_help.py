@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """kvur-cli's manual page says what `kvur-cli --help` says.
 
 Usage: man_page_matches_help.py KVUR_CLI MAN_PAGE

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the tests that use the Debian package.
 # kvur_find_package DIR VERSION: sets $deb to the one kvur_VERSION_*.deb in DIR.
 kvur_find_package() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package holds every installed file, takes its dependencies from
 # its binaries, is installable by apt, and its kvur-cli runs from a scratch
 # root into which the package was unpacked.

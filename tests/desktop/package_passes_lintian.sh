@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Debian's package checker finds nothing to say about the package, not even
 # at its pedantic and informational levels.
 # Usage: package_passes_lintian.sh PACKAGE_DIR VERSION

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The package, its changelog, the metainfo and both manual pages name the
 # same release, the version and date given by the build, and the changelog
 # is signed by the package's Maintainer.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A screen reader's client works the running window over AT-SPI.
 
 Usage (on an X display, inside a D-Bus session of its own):

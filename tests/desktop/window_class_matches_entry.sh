@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window of the installed kvur carries the class that its menu entry
 # names in StartupWMClass, so the desktop groups it under the entry's name and
 # icon. The program is started the way the menu starts it: the entry's Exec,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-differential [--cases N] [--seconds S] [--seed N]: checks the software
 // extended arithmetic against the x87 unit, case by random case, until N
 // cases (10^7 unless given) or S seconds have run, whichever comes first.

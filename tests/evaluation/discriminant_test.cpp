@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/discriminant.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/full_stop.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/power_tables.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "evaluation/uint128.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/exact_decimal.h"
 
 #include <algorithm>

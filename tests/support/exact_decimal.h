@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Exact decimal digits of binary fractions, and number texts written from
 // them: the texts that sit exactly on a rounding boundary.

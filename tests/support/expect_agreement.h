@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The generated-case tests against the x87 unit, in Google Test: `oneCase`
 // draws one case, compares it (hardware_comparison.h) and gives the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random operands for the extended operations, aimed at every path: exponents
 // across the range and near its edges, significands that are random, short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the tests of the extended arithmetic share: readable hex and flag
 // texts for failure messages, and, where long double is the x87 format, the

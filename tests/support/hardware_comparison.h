@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One case done twice, by the software and on the x87 unit, and compared:
 // the result's bits (or text) and the flags must agree. A comparison gives

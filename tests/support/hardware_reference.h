@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Number reading and writing done a second time on the x87 unit: the steps
 // of ParseNumber, ReadCoefficients, ComputeDiscriminant and FormatNumber

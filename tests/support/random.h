@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A seeded source of random numbers for generated test cases. SplitMix64
 // gives the same sequence for a seed with every compiler, standard library

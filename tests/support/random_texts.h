@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Random number texts and double bit patterns, drawn from the corners that
 // decide reading and writing numbers: digit strings of every length up to

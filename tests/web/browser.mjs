@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Debian's chromium, headless, driven by puppeteer-core, on the site that
 // scripts/web.sh built (build/web, or KVUR_SITE) served on 127.0.0.1.
 import { readFileSync } from 'node:fs';

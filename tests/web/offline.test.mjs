@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Offline: after one visit the service worker holds the whole site, and
 // the page starts, answers and computes with the server gone.
 import assert from 'node:assert/strict';

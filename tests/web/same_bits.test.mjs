@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Same bits: the cross check's requests answered by window.kvur.answer in
 // the page and by the native kvur-cli --batch agree field for field, on
 // every request. The native build is KVUR_NATIVE_BUILD (build/test); the

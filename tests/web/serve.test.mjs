@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The site's server: the loopback address only, files below its folder only.
 import assert from 'node:assert/strict';
 import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window in the page, used as a person would: typing, clicking and
 // pressing keys, and reading what the page shows.
 import assert from 'node:assert/strict';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader can read of the result labels: the whole caption
 // through the text interface, character by character, and a name of bounded
 // length however long the caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // No letter of any caption is cut off: each label shows its whole text, the
 // verdicts and reports included, and each button's caption lies inside the
 // button. Built twice: with Tahoma, and (KVUR_BROKEN_TAHOMA) with a Tahoma

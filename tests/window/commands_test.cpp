@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two commands as the user runs them: texts typed into the boxes, a
 // button pressed by mouse, Space or Enter; the error box of each failure,
 // and the window unchanged and usable after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Copying what the window shows: the report and the verdict from their
 // context menus, whole, without moving the focus; the labels stay out of the
 // tab order.

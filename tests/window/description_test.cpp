@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading stored form descriptions: what a description binds by name, how
 // it is scaled when the stored text height is not the measured one, and
 // every way a description can fail start-up, up to the "Application Error"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edit box's editing as users expect it of a line edit, with large
 // edits (pastes and removals of more than LargeEditCharacters) made as one
 // step each: typed, pasted, cut, deleted and undone from the keyboard and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What is drawn of a very long text.
 #include <QTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur as the user meets it: the real program on an X display with a window
 // manager, typed into
 // and clicked with real X input (xdotool, through the XTEST extension), its

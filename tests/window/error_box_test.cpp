@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error box as the user meets it: its elements, the four ways to close
 // it, Ctrl+C, a message of a mebibyte, and a failure reported under an
 // application object that is not the program's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the window's fonts come from. The program is started here, as
 // everywhere, in a folder that holds a planted font at the relative path
 // ":/non-existent/planted.ttf" (a name Qt's font code once used to make

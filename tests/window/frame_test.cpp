@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1 where the window manager draws a frame around it (openbox, and the
 // frame that Qt's offscreen platform pretends): the stored outer size holds
 // frame and client area together, at the stored place.

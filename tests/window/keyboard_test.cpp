@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Focus and keys on Form1: the tab order and its wrap-around, the arrows on
 // buttons, the keys that press a button and those that press none, and the
 // selection that tabbing into an edit box makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1 as it opens: every control's place, size, font and text, the
 // window's place and caption, the colours on the screen, the stacking.
 #include "tests/window/window_test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reaching the error box or a popup menu from a test: each runs its own
 // loop, so the test acts on it from a timer that looks for it until it is up.

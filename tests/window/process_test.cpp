@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur as a process: its exit code after its window is closed, and when no
 // display can be opened; its own arguments --version and --help.
 #include "window/forms/program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1's scroll bars: none while the controls fit, one for each direction
 // in which they do not, gone again when they fit once more; and the scroll
 // that brings a control into view when it takes the focus.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # kvur started from a folder that holds a program named dbus-launch, with an
 # empty element in PATH (so that the current directory is searched) and no
 # DBUS_SESSION_BUS_ADDRESS: the planted program must never run. With the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session bus address for each kind of XDG_RUNTIME_DIR: the user's own
 // socket there becomes the address; anything else names no bus, so that
 // nothing is autolaunched.

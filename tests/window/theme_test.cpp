@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's labels under light and dark colour schemes: the text is drawn
 // in the scheme's window-text colour where that is readable on the form's
 // fixed green, and in black or white where it is not; a light scheme draws

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # kvur's title under other file names. Copies of the program, in a scratch
 # folder, are started on the X display; each window carries the title as the
 # class of its WM_CLASS and as its icon name, which name the task-bar entry,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application title from the executable's path, in a UTF-8 locale and in
 // the C locale, whose lower-casing knows ASCII only.
 #include <QTest>

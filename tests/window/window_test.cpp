@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/window/window_test.h"
 
 #include <QScreen>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the window's Qt Test programs share: a main that runs the tests under
 // the program's own application object, and Form1 as the program shows it.

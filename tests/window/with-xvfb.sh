@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a command against a private X server:
 #   with-xvfb.sh [--window-manager PROGRAM] COMMAND [ARG...]
 # Xvfb picks a free display number itself (-displayfd); with

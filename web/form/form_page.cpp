@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-web-form OUTDIR: the window as the desktop builds it, for the page.
 //
 // Form1 is read from its stored description by the desktop's own reader at

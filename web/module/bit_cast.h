@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Included before every source of the WebAssembly build: the C++ library
 // that ships with Debian's emscripten has <bit> but no std::bit_cast yet,

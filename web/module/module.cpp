@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's way into the evaluation: the batch protocol's answer and the
 // text of the error box, as the desktop forms it. Texts cross the boundary
 // as UTF-8 bytes with their lengths, so that a NUL typed into a box stays a

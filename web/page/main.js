@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's start: the module, the fonts and the window at once; then
 // window.kvur.ready resolves and window.kvur.answer answers. The decimal
 // separator follows the browser's language, read again when it changes.

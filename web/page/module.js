@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The evaluation in WebAssembly (kvur-module.wasm): one instance for the
 // window's buttons and for window.kvur.answer alike. Texts go in and come
 // out as UTF-8.

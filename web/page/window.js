@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Form1 in the page: its controls made from the desktop's reading of the
 // stored description (form.js), at one CSS pixel per form pixel, with the
 // desktop window's keyboard and its two commands.

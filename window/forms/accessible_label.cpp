@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/accessible_label.h"
 
 #include "window/forms/elide.h"

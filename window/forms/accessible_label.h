@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a screen reader learns of a TLabel over AT-SPI. Qt describes its own
 // QLabel, but a TLabel paints its caption itself, so it is described here:

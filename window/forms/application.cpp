@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/application.h"
 
 #include "window/forms/application_title.h"

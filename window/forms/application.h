@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TApplication: the program's application object, one per process. It owns
 // the forms it creates; the first of them is the main window, whose closing

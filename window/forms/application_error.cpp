@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/application_error.h"
 
 #include "window/forms/form_errors.h"

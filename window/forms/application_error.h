@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The last-resort report of a failure that ends start-up: a message box
 // with the error icon, captioned "Application Error", that names the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The application's title, which names the program's task-bar entry and
 // captions its error boxes: the executable's file name up to its first dot,

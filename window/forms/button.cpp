@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/button.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TButton: a push button with a one-line caption centred on it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/colors.h"
 
 #include <algorithm>

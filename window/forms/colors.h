@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The named colours of a form description. clMoneyGreen is a fixed colour;
 // the system colours are the desktop's, read from the palette, so they follow

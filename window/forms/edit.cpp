@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/edit.h"
 
 #include "window/forms/text_metrics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TEdit: a single-line edit box with a sunken border, on its own window
 // background, with no length limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/elide.h"
 
 #include "evaluation/utf8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What is drawn of a text too long to be shown whole. Only the drawing is
 // shortened: the text itself, a label's caption or a failure's message,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/error_box.h"
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error box: the window system's message box with the error icon and a
 // single OK button, modal to the whole application.

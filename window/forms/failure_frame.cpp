@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/failure_frame.h"
 
 #include "window/forms/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The failure frame: the one place where a failure that escapes an event
 // handler of a form ends. The forms layer calls every handler it binds (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/fonts.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/form.h"
 
 #include "window/forms/form_description.h"

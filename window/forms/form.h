@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TForm: a top-level window whose contents come from a stored description
 // (form_description.h), read by ReadDescription.

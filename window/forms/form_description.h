@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A form's stored description: the form's own properties and its controls
 // in stored order, as data. It lives in the program's resources under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/form_errors.h"
 
 namespace kvur::forms {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The failures of reading a form's stored description. Like the
 // evaluation's failures they carry a class name and a message; they also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/form_reader.h"
 
 #include "window/forms/button.h"

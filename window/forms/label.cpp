@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/label.h"
 
 #include "window/forms/accessible_label.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // TLabel: static text on the form's background. It takes no focus and draws
 // no background of its own, so the form's colour shows behind its text; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/program.h"
 
 #include "window/forms/application_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Fitting a form description made at one screen resolution to another. The
 // arithmetic only: every result is rounded to the nearest whole number,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/session_bus.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the program finds the user's D-Bus session bus, which Qt uses for
 // screen readers (the accessibility bus is looked up on it) and desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "window/forms/text_metrics.h"
 
 #include "window/forms/scaling.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Text measured as the form designer measured it, in whole pixels.
 //

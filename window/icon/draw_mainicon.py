@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws MAINICON.argb32, the program's 32 x 32 icon with 32 bits per pixel:
 a parabola crossing the x axis at its two roots, on a green tile.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kvur-icon IN OUT: converts a picture between PNG and the bare pixels in
 // which the window keeps its icons, by the files' endings:
 //   kvur-icon kvur-48.png 48.argb32       the window's icon of 48 x 48
