@@ -103,10 +103,7 @@ std::uint64_t DoubleBitsFromHex(const Request& request) {
     }
     std::uint64_t bits = 0;
     for (char digit : hex) {
-        int nibble = digit >= '0' && digit <= '9'   ? digit - '0'
-                     : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                     : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
-                                                    : -1;
+        int nibble = HexDigitValue(digit);
         if (nibble < 0) {
             throw fault();
         }
@@ -130,8 +127,7 @@ std::optional<char> SeparatorOf(const Request& request) {
 void RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
     for (Key other : others) {
         if (request.Has(other)) {
-            throw BadRequestAt(request.Column(other), "\"" + std::string(KeyName(other)) +
-                                                          "\" does not go with " + std::string(kind));
+            throw BadRequestAt(request.Column(other), QuotedKeyName(other) + " does not go with " + std::string(kind));
         }
     }
 }
@@ -139,8 +135,7 @@ void RefuseAlongside(const Request& request, std::string_view kind, std::initial
 void AppendEvaluation(const Request& request, Output& out) {
     for (Key key : {Key::A, Key::B, Key::C}) {
         if (!request.Has(key)) {
-            throw BadRequest("\"a\", \"b\" and \"c\" come together: \"" + std::string(KeyName(key)) +
-                             "\" is missing");
+            throw BadRequest("\"a\", \"b\" and \"c\" come together: " + QuotedKeyName(key) + " is missing");
         }
     }
     RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format});

@@ -22,24 +22,6 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xe0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3f));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
-}
-
 }  // namespace
 
 // One pass over a line, pos_ the index of the next byte.
@@ -161,7 +143,7 @@ private:
             }
             code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
         }
-        AppendUtf8(out, code);
+        AppendUtf8(out, static_cast<char32_t>(code));
     }
 
     // The four hex digits at pos_.
@@ -169,10 +151,7 @@ private:
         std::uint32_t unit = 0;
         for (int i = 0; i < 4; ++i, ++pos_) {
             char digit = AtEnd() ? '\0' : line_[pos_];
-            int nibble = digit >= '0' && digit <= '9'   ? digit - '0'
-                         : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
-                         : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
-                                                        : -1;
+            int nibble = HexDigitValue(digit);
             if (nibble < 0) {
                 throw BadRequestAt(escapeColumn, "\\u needs four hex digits");
             }
@@ -217,6 +196,15 @@ BadRequest BadRequestAt(std::size_t column, std::string_view what) {
 
 std::string_view KeyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
+std::string QuotedKeyName(Key key) { return Quoted(KeyName(key)); }
+
+int HexDigitValue(char digit) {
+    return digit >= '0' && digit <= '9'   ? digit - '0'
+           : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+           : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                                          : -1;
+}
+
 void Request::ReadMembers(LineReader& reader) {
     std::string keyText;
     for (;;) {
@@ -225,13 +213,13 @@ void Request::ReadMembers(LineReader& reader) {
         const Key key = KeyNamed(reader.String(keyText), keyColumn);
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
-            throw BadRequestAt(keyColumn, Quoted(KeyName(key)) + " is given twice");
+            throw BadRequestAt(keyColumn, QuotedKeyName(key) + " is given twice");
         }
         reader.SkipBlanks();
         reader.Expect(':', "expected ':' after the key");
         reader.SkipBlanks();
         if (!reader.At('"')) {  // the message is made only when it is needed
-            throw reader.Fault("the value of " + Quoted(KeyName(key)) + " must be a string");
+            throw reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
         }
         column_[i] = reader.Column();
         value_[i] = reader.String(decoded_[i]);

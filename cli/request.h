@@ -63,7 +63,12 @@ private:
 // "column 12: " + what, the form of every BadRequest message about a place.
 BadRequest BadRequestAt(std::size_t column, std::string_view what);
 
-// The key's name: Key::Parse → "parse".
+// The key's name: Key::Parse → "parse"; quoted as messages name it: "\"parse\"".
 std::string_view KeyName(Key key);
+std::string QuotedKeyName(Key key);
+
+// The value of a hex digit of either case, -1 for any other character:
+// '7' → 7, 'b' → 11, 'B' → 11, 'g' → -1.
+int HexDigitValue(char digit);
 
 }  // namespace kvur::cli

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "fuzz/properties.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -100,6 +102,20 @@ std::string BatchAnswersEveryRequest(std::string_view input) {
 // with no key twice, and no other line, are requests to the batch's own
 // reader, which must find the same strings in them. (nlohmann ends the
 // input at a NUL byte, so lines holding one are left out.)
+constexpr cli::Key kKeys[] = {cli::Key::A,     cli::Key::B,      cli::Key::C,
+                              cli::Key::Parse, cli::Key::Format, cli::Key::Separator};
+
+// Whether the object has a key that no request knows, which the reader refuses.
+bool HasUnknownKey(const nlohmann::json& object) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto named = [&](cli::Key key) { return it.key() == cli::KeyName(key); };
+        if (std::none_of(std::begin(kKeys), std::end(kKeys), named)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string ReaderAgreesWithJsonParser(std::string_view line) {
     using Json = nlohmann::json;
     if (line.find('\0') != std::string_view::npos) {
@@ -119,20 +135,18 @@ std::string ReaderAgreesWithJsonParser(std::string_view line) {
     try {
         request.Read(line);
     } catch (const cli::BadRequest& bad) {
-        bool unknownKey = std::string_view(bad.what()).find(": unknown key ") != std::string_view::npos;
-        return !isRequest || unknownKey ? "" : std::string("the reader refused a request: ") + bad.what();
+        return !isRequest || HasUnknownKey(parsed) ? "" : std::string("the reader refused a request: ") + bad.what();
     }
     if (!isRequest) {
         return "the reader took a line that is no object of strings with each key once";
     }
     std::size_t found = 0;
-    for (cli::Key key : {cli::Key::A, cli::Key::B, cli::Key::C, cli::Key::Parse, cli::Key::Format,
-                         cli::Key::Separator}) {
+    for (cli::Key key : kKeys) {
         if (request.Has(key)) {
             ++found;
             auto value = parsed.find(std::string(cli::KeyName(key)));
             if (value == parsed.end() || value->get_ref<const std::string&>() != request.Value(key)) {
-                return "the reader found another value for \"" + std::string(cli::KeyName(key)) + "\"";
+                return "the reader found another value for " + cli::QuotedKeyName(key);
             }
         }
     }

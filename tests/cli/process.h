@@ -65,7 +65,6 @@ public:
     int Finish();
 
     int InputFd() const { return input_; }    // the pipe to its standard input, -1 for a file
-    int OutputFd() const { return output_; }  // the pipe from its standard output
     void CloseOutput();  // as a reader that went away
     std::string Errors() const { return errors_.Contents(); }  // its standard error so far
 
