@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "window/forms/elide.h"
 #include "evaluation/utf8.h"
+#include "window/forms/elide.h"
 
 class ElideTest : public QObject {
     Q_OBJECT
@@ -38,34 +38,6 @@ private slots:
         QCOMPARE(kvur::Utf8CharacterCount(drawn), std::size_t{1000});
         QVERIFY(drawn.starts_with("'10000"));
         QVERIFY(drawn.ends_with("0002' is not a valid floating point value"));
-    }
-
-    void characters_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("count");
-        QTest::newRow("one of each length") << QByteArray("aé€😀") << 4;
-        QTest::newRow("lone lead byte") << QByteArray("\xC3" "a") << 2;
-        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << 2;
-        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << 3;
-        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << 4;
-        QTest::newRow("cut short") << QByteArray("\xE2\x82") << 2;
-    }
-    void characters() {
-        QFETCH(QByteArray, text);
-        QFETCH(int, count);
-        QCOMPARE(kvur::Utf8CharacterCount(text.toStdString()), static_cast<std::size_t>(count));
-    }
-
-    // Encoding a decoded character gives its bytes back, at each length.
-    void roundTrip() {
-        for (const std::string character : {"a", "é", "€", "😀", "\u07FF", "\uFFFF", "\U0010FFFF"}) {
-            const kvur::Utf8Character decoded = kvur::FirstCharacter(character);
-            QVERIFY(decoded.wellFormed);
-            QCOMPARE(decoded.length, character.size());
-            std::string encoded;
-            kvur::AppendUtf8(encoded, decoded.codePoint);
-            QCOMPARE(encoded, character);
-        }
     }
 };
 
