@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kSignShift = 15;
 constexpr uint16_t kExponentMask = 0x7fff;
-constexpr int kExtendedBias = 16383;
 constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
 

@@ -27,6 +27,9 @@ struct Extended {
     friend bool operator==(const Extended&, const Extended&) = default;
 };
 
+// What the biased exponent adds to the binary exponent of a normal value.
+inline constexpr int kExtendedBias = 16383;
+
 // The sticky conditions of the x87 status word that the evaluation cares
 // about. An operation only ever sets them; the caller clears them.
 struct FloatFlags {

@@ -31,7 +31,7 @@ struct DecimalForm {
 int EstimateDecimalExponent(Extended magnitude) {
     // Positive, so the field is the biased exponent alone; a double's
     // subnormals are normal here, down to 2^−1074.
-    const int binaryExponent = magnitude.signExponent - 16383;
+    const int binaryExponent = magnitude.signExponent - kExtendedBias;
     return ((binaryExponent * 19728) >> 16) + 1;
 }
 

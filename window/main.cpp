@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // kvur: the discriminant of a quadratic equation, in a window.
+#include "evaluation/decimal_separator.h"
 #include "window/Unit1.h"
 #include "window/accessibility.h"
 #include "window/command_line.h"
 #include "window/copy_results.h"
-#include "evaluation/decimal_separator.h"
 #include "window/forms/accessible_label.h"
 #include "window/forms/program.h"
 

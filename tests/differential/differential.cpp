@@ -26,13 +26,12 @@
 #include "evaluation/decimal_separator.h"
 #include "evaluation/discriminant.h"
 #include "evaluation/extended.h"
-#include "tests/support/extended_operands.h"
-#include "tests/support/extended_testing.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
+#include "tests/support/extended_operands.h"
+#include "tests/support/extended_testing.h"
 #include "tests/support/hardware_comparison.h"
 #include "tests/support/hardware_reference.h"
-#include "evaluation/parse_number.h"
 #include "tests/support/random_texts.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <bit>
 #include <cfloat>
 
-#include "tests/support/extended_operands.h"
 #include "tests/support/expect_agreement.h"
+#include "tests/support/extended_operands.h"
 #include "tests/support/extended_testing.h"
 #include "tests/support/hardware_comparison.h"
 

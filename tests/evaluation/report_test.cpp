@@ -9,6 +9,7 @@
 
 #include "evaluation/decimal_separator.h"
 #include "evaluation/discriminant.h"
+#include "evaluation/utf8.h"
 
 namespace kvur {
 namespace {
@@ -84,18 +85,12 @@ TEST(RootVerdict, FollowsTheSignOfDAlone) {
     }
 }
 
-size_t CharacterCount(const std::string& utf8) {
-    size_t count = 0;
-    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xc0) != 0x80;
-    return count;
-}
-
 // The lengths in characters guard the verdicts against a lost or an added
 // blank, apart from the texts above.
 TEST(RootVerdict, TextsHaveTheirLengths) {
-    EXPECT_EQ(CharacterCount(RootVerdict(0)), 27u);
-    EXPECT_EQ(CharacterCount(RootVerdict(1)), 25u);
-    EXPECT_EQ(CharacterCount(RootVerdict(-1)), 26u);
+    EXPECT_EQ(Utf8CharacterCount(RootVerdict(0)), 27u);
+    EXPECT_EQ(Utf8CharacterCount(RootVerdict(1)), 25u);
+    EXPECT_EQ(Utf8CharacterCount(RootVerdict(-1)), 26u);
     EXPECT_EQ(RootVerdict(-1).size(), 48u);  // 22 letters of two bytes and 4 blanks
 }
 

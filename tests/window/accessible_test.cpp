@@ -2,9 +2,9 @@
 // What a screen reader can read of the result labels: the whole caption
 // through the text interface, character by character, and a name of bounded
 // length however long the caption.
+#include "tests/window/window_test.h"
 #include "window/accessibility.h"
 #include "window/forms/accessible_label.h"
-#include "tests/window/window_test.h"
 
 #include <QAccessible>
 

@@ -4,8 +4,8 @@
 // button. Built twice: with Tahoma, and (KVUR_BROKEN_TAHOMA) with a Tahoma
 // file that holds no font, where fontconfig's nearest font stands in and
 // the layout must still hold every caption.
-#include "window/forms/fonts.h"
 #include "tests/window/window_test.h"
+#include "window/forms/fonts.h"
 
 #include <QFile>
 #include <QFontInfo>

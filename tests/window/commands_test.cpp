@@ -2,9 +2,9 @@
 // The two commands as the user runs them: texts typed into the boxes, a
 // button pressed by mouse, Space or Enter; the error box of each failure,
 // and the window unchanged and usable after it.
-#include "window/forms/failure_frame.h"
 #include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
+#include "window/forms/failure_frame.h"
 
 #include <QScreen>
 #include <QScrollBar>

@@ -2,9 +2,9 @@
 // Copying what the window shows: the report and the verdict from their
 // context menus, whole, without moving the focus; the labels stay out of the
 // tab order.
-#include "window/copy_results.h"
 #include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
+#include "window/copy_results.h"
 
 #include <QClipboard>
 #include <QWindow>

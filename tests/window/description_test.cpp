@@ -5,11 +5,11 @@
 // box and the exit code. Also the decimal separator read again when the
 // system's locale changes.
 #include "evaluation/decimal_separator.h"
+#include "tests/window/window_test.h"
 #include "window/forms/application_error.h"
 #include "window/forms/form_errors.h"
 #include "window/forms/form_reader.h"
 #include "window/forms/program.h"
-#include "tests/window/window_test.h"
 
 #include <QMessageBox>
 #include <QRegularExpression>

@@ -3,9 +3,9 @@
 // edits (pastes and removals of more than LargeEditCharacters) made as one
 // step each: typed, pasted, cut, deleted and undone from the keyboard and
 // from the context menu.
-#include "window/forms/edit.h"
 #include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
+#include "window/forms/edit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

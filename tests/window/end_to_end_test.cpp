@@ -5,9 +5,9 @@
 // labels read back from the screen. A label's region on the screen is
 // compared, pixel for pixel, with the expected text drawn by this test in
 // the same font on the form's colour: only the right text matches.
+#include "tests/window/window_test.h"
 #include "window/forms/fonts.h"
 #include "window/forms/label.h"
-#include "tests/window/window_test.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "evaluation/failures.h"
+#include "tests/window/modal_box.h"
 #include "window/forms/error_box.h"
 #include "window/forms/failure_frame.h"
-#include "tests/window/modal_box.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // kvur as a process: its exit code after its window is closed, and when no
 // display can be opened; its own arguments --version and --help.
-#include "window/forms/program.h"
 #include "tests/window/window_test.h"
+#include "window/forms/program.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,8 +2,8 @@
 // Fitting the stored layout to another resolution: the rounding rules, and
 // Form1 on a 120 dpi screen (this program runs with QT_FONT_DPI=120), where
 // Tahoma's "0" is 17 pixels high at the form font's −14 px instead of 13.
-#include "window/forms/scaling.h"
 #include "tests/window/window_test.h"
+#include "window/forms/scaling.h"
 
 #include <QScreen>
 

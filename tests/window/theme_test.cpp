@@ -3,8 +3,8 @@
 // in the scheme's window-text colour where that is readable on the form's
 // fixed green, and in black or white where it is not; a light scheme draws
 // exactly what it always drew.
-#include "window/forms/colors.h"
 #include "tests/window/window_test.h"
+#include "window/forms/colors.h"
 
 #include <QPainter>
 #include <QStyle>

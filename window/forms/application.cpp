@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/application.h"
 
-#include "window/forms/application_title.h"
 #include "evaluation/decimal_separator.h"
+#include "window/forms/application_title.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/failure_frame.h"
 
+#include "evaluation/full_stop.h"
 #include "window/forms/application.h"
 #include "window/forms/error_box.h"
-#include "evaluation/full_stop.h"
 
 #include <QApplication>
 #include <QPointer>

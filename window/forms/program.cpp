@@ -2,8 +2,8 @@
 #include "window/forms/program.h"
 
 #include "window/forms/application_error.h"
-#include "window/forms/session_bus.h"
 #include "window/forms/fonts.h"
+#include "window/forms/session_bus.h"
 
 #include <cerrno>
 #include <cstdio>
