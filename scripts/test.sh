@@ -16,8 +16,7 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 # The web page, built from the same sources, in headless chromium; its
 # reading of the window and the native answers come from this build.
 KVUR_NATIVE_BUILD="$build" "$root/scripts/web.sh" --build-only
-(cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
-KVUR_NATIVE_BUILD="$build" node --test "$root"/tests/web/*.test.mjs
+(cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund && KVUR_NATIVE_BUILD="$build" npm test)
 # The core's and kvur-cli's tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, so that a leak, an overflow or undefined
 # behaviour fails. Leaks inside the system's libraries are suppressed, each

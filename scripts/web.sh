@@ -48,7 +48,7 @@ mkdir -p "$staging/page"
 cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest" "$root/data/kvur.svg" "$staging/"
 cp "$root"/web/page/*.js "$staging/page/"
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
-QT_QPA_PLATFORM=offscreen "$native/web/form/kvur-web-form" "$staging"
+"$native/web/form/kvur-web-form" "$staging"
 # The fonts that it ships are asked for with the page, before its code runs.
 preloads=
 if [ -d "$staging/fonts" ]; then

@@ -10,15 +10,13 @@
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
 //    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test).
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { launch, openPage, root, site, siteFiles, startServer } from '../../tests/web/browser.mjs';
+import { kvurCli, launch, nativeEnvironment, openPage, site, siteFiles, startServer } from '../../tests/web/browser.mjs';
 
 const loads = 15;
 const evaluations = 50000;
-const native = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -64,29 +62,19 @@ async function pageEvaluation(browser, url, batch) {
 }
 
 function nativeEvaluation(batch) {
-  const dir = mkdtempSync(join(tmpdir(), 'kvur-bench-'));
-  try {
-    const file = join(dir, 'requests.jsonl');
-    const run = (lines) => {
-      writeFileSync(file, lines.map((request) => `${JSON.stringify(request)}\n`).join(''));
-      const best = [];
-      for (let i = 0; i < 5; i++) {
-        const start = process.hrtime.bigint();
-        const result = spawnSync(join(native, 'cli/kvur-cli'), ['--batch'], {
-          stdio: ['pipe', 'ignore', 'inherit'],
-          input: readFileSync(file),
-          env: { ...process.env, LC_ALL: 'C.UTF-8' },
-        });
-        if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
-        best.push(Number(process.hrtime.bigint() - start) / 1000);
-      }
-      return Math.min(...best);
-    };
-    // The program's start and end, measured on one request, are left out.
-    return (run(batch) - run(batch.slice(0, 1))) / (batch.length - 1);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  const run = (requests) => {
+    const input = requests.map((request) => `${JSON.stringify(request)}\n`).join('');
+    const best = [];
+    for (let i = 0; i < 5; i++) {
+      const start = process.hrtime.bigint();
+      const result = spawnSync(kvurCli, ['--batch'], { stdio: ['pipe', 'ignore', 'inherit'], input, env: nativeEnvironment });
+      if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
+      best.push(Number(process.hrtime.bigint() - start) / 1000);
+    }
+    return Math.min(...best);
+  };
+  // The program's start and end, measured on one request, are left out.
+  return (run(batch) - run(batch.slice(0, 1))) / (batch.length - 1);
 }
 
 const { server, url } = await startServer();

@@ -10,6 +10,11 @@ import { serve } from '../../web/serve.mjs';
 export const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.KVUR_SITE ?? join(root, 'build/web');
 export const chromium = process.env.KVUR_CHROMIUM ?? '/usr/bin/chromium';
+// The native build whose answers the page's are held against, and how its
+// kvur-cli is run: in the locale of the tests.
+export const nativeBuild = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
+export const kvurCli = join(nativeBuild, 'cli/kvur-cli');
+export const nativeEnvironment = { ...process.env, LC_ALL: 'C.UTF-8' };
 
 // What the page was built from: the desktop's reading of the window.
 export async function formOf() {

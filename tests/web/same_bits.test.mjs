@@ -7,9 +7,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, openPage, root, startServer } from './browser.mjs';
+import { kvurCli, launch, nativeBuild, nativeEnvironment, openPage, startServer } from './browser.mjs';
 
-const native = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
 const count = process.env.KVUR_CROSS_REQUESTS ?? '120000';
 const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
 
@@ -49,10 +48,10 @@ function asRequest(line) {
 }
 
 test('the page answers the cross-check requests exactly as kvur-cli --batch', { timeout: 600_000 }, async () => {
-  const requestFile = execFileSync(join(native, 'tests/cross/kvur-make-requests'), [count], { maxBuffer: 1 << 30 });
-  const nativeAnswers = execFileSync(join(native, 'cli/kvur-cli'), ['--batch'], {
+  const requestFile = execFileSync(join(nativeBuild, 'tests/cross/kvur-make-requests'), [count], { maxBuffer: 1 << 30 });
+  const nativeAnswers = execFileSync(kvurCli, ['--batch'], {
     input: requestFile,
-    env: { ...process.env, LC_ALL: 'C.UTF-8' },
+    env: nativeEnvironment,
     maxBuffer: 1 << 30,
   });
   const requests = lines(requestFile).map(asRequest);

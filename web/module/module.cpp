@@ -55,6 +55,4 @@ EMSCRIPTEN_KEEPALIVE void kvur_use_decimal_separator() {
     kvur::SetDecimalSeparator(kvur::SeparatorFromRadix(input.c_str()));
 }
 
-EMSCRIPTEN_KEEPALIVE char kvur_decimal_separator() { return kvur::DecimalSeparator(); }
-
 }  // extern "C"

@@ -52,11 +52,7 @@ export async function loadModule() {
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
     errorBoxText: (message) => take(call(message, module._kvur_error_box_text)),
-    // The browser's decimal point ("," or "٫") by the desktop's rule; the
-    // character in force afterwards.
-    useDecimalSeparator(decimal) {
-      call(decimal, module._kvur_use_decimal_separator);
-      return String.fromCharCode(module._kvur_decimal_separator());
-    },
+    // The browser's decimal point ("," or "٫") taken by the desktop's rule.
+    useDecimalSeparator: (decimal) => call(decimal, module._kvur_use_decimal_separator),
   };
 }

@@ -166,7 +166,6 @@ export function buildWindow(form, kvur, client, errorBox) {
     .filter((control) => control.tabOrder !== undefined)
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
-  for (const element of order) element.tabIndex = 0;
   handleKeys(client, order);
   // A press beside the box's button, or outside the box, leaves the focus
   // on the button.
