@@ -6,9 +6,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetrics>
 
 #include <algorithm>
+#include <vector>
 
 namespace kvur::forms {
 namespace {
@@ -54,23 +54,20 @@ public:
         return {};
     }
 
-    // Where each character is drawn, on the screen. A caption drawn
-    // shortened has characters that are not drawn, so it tells none.
+    // Where each character is drawn, on the screen, at the places the
+    // label draws it. A caption drawn shortened has characters that are not
+    // drawn, so it tells none.
     QRect characterRect(int offset) const override {
         if (!Label().DrawnWhole() || offset < 0 || offset >= characterCount()) return {};
-        const QFontMetrics metrics(Label().font());
-        const int left = metrics.horizontalAdvance(Caption().left(offset));
-        const int right = metrics.horizontalAdvance(Caption().left(offset + 1));
-        return {Label().mapToGlobal(QPoint(left, 0)), QSize(right - left, Label().height())};
+        const std::vector<int>& edges = Label().Edges();
+        const auto at = static_cast<std::size_t>(offset);
+        return {Label().mapToGlobal(QPoint(edges[at], 0)), QSize(edges[at + 1] - edges[at], Label().height())};
     }
     int offsetAtPoint(const QPoint& point) const override {
         const int x = Label().mapFromGlobal(point).x();
-        if (!Label().DrawnWhole() || x < 0) return -1;
-        const QFontMetrics metrics(Label().font());
-        for (int offset = 0; offset < characterCount(); ++offset) {
-            if (metrics.horizontalAdvance(Caption().left(offset + 1)) > x) return offset;
-        }
-        return -1;
+        const std::vector<int>& edges = Label().Edges();
+        if (!Label().DrawnWhole() || edges.empty() || x < 0 || x >= edges.back()) return -1;
+        return static_cast<int>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin()) - 1;
     }
 
 private:

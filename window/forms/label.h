@@ -41,6 +41,9 @@ public:
     const QString& Caption() const { return caption_; }
     // Whether the caption is drawn whole, not shortened.
     bool DrawnWhole() const { return drawn_.size() == caption_.size(); }
+    // Where each UTF-16 unit of what is drawn starts, from the label's left
+    // edge, and where the last one ends.
+    const std::vector<int>& Edges() const { return edges_; }
     // A text equal to the caption changes nothing; another one is shown and
     // the label sized anew, and what its old bounds covered is repainted.
     void SetCaption(const QString& caption);
