@@ -17,24 +17,6 @@ using kvur::forms::TLabel;
 
 namespace {
 
-const QColor moneyGreen(0xC0, 0xDC, 0xC0);
-
-// `label`'s caption drawn by a label of the same font that has room to
-// spare on its right, on the form's colour.
-QImage DrawnWithRoom(const TLabel& label, int room) {
-    QWidget surface;
-    surface.setAutoFillBackground(true);
-    QPalette palette = surface.palette();
-    palette.setColor(QPalette::Window, moneyGreen);
-    surface.setPalette(palette);
-    auto* copy = new TLabel(&surface);
-    copy->setFont(label.font());
-    copy->SetCaption(label.Caption());
-    surface.resize(copy->width() + room, copy->height());
-    copy->resize(surface.size());
-    return surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // The columns of `image` between `from` and `to` that hold a dark pixel in
 // rows `top` to `bottom`: {first, last}, or {-1, -1}.
 std::pair<int, int> DarkColumns(const QImage& image, int from, int to, int top, int bottom) {
@@ -136,11 +118,11 @@ void CaptionsTest::labels() {
     QVERIFY(QFontMetrics(label->font()).leftBearing(caption[0]) >= 0);  // nothing reaches left of the label
 
     const int room = 2 * label->font().pixelSize();
-    const QImage drawn = DrawnWithRoom(*label, room);
+    const QImage drawn = DrawnLabel(label->font(), label->Caption(), room);
     QCOMPARE(drawn.width(), label->width() + room);
     for (int x = label->width(); x < drawn.width(); ++x) {
         for (int y = 0; y < drawn.height(); ++y) {
-            QVERIFY2(drawn.pixelColor(x, y) == moneyGreen, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            QVERIFY2(drawn.pixelColor(x, y) == kMoneyGreen, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
         }
     }
     QImage shown;
@@ -162,7 +144,7 @@ void CaptionsTest::buttons() {
     auto* button = Form1->Client()->findChild<TButton*>(name);
     QVERIFY(button != nullptr);
     QImage shown;
-    QTRY_VERIFY((shown = GrabWindow(*Form1).copy(button->geometry())).pixelColor(3, 3) != moneyGreen);
+    QTRY_VERIFY((shown = GrabWindow(*Form1).copy(button->geometry())).pixelColor(3, 3) != kMoneyGreen);
     const int inside = 3;  // the frame and its shading
     const int right = shown.width() - 1 - inside;
     const auto [first, last] = DarkColumns(shown, inside, right, inside, shown.height() - 1 - inside);

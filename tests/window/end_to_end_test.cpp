@@ -7,13 +7,10 @@
 // the same font on the form's colour: only the right text matches.
 #include "tests/window/window_test.h"
 #include "window/forms/fonts.h"
-#include "window/forms/label.h"
 
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-
-using kvur::forms::TLabel;
 
 namespace {
 
@@ -31,18 +28,9 @@ QString WindowTitle(const QString& window) { return Xdotool({"getwindowname", wi
 // `caption` as a label of the form draws it: the form's font of that
 // height, on the form's colour.
 QImage Drawn(const QString& caption, int fontHeight) {
-    QWidget surface;
-    surface.setAutoFillBackground(true);
-    QPalette palette = surface.palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xDC, 0xC0));
-    surface.setPalette(palette);
-    auto* label = new TLabel(&surface);
     kvur::forms::FontDescription font;
     font.height = fontHeight;
-    label->setFont(kvur::forms::FontFromDescription(font));
-    label->SetCaption(caption);
-    surface.resize(label->size());
-    return surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return DrawnLabel(kvur::forms::FontFromDescription(font), caption);
 }
 
 }  // namespace

@@ -104,18 +104,17 @@ void LayoutTest::windowAsOpened() {
 }
 
 void LayoutTest::colours() {
-    const QColor moneyGreen(0xC0, 0xDC, 0xC0);
     QImage shown;
-    QTRY_VERIFY((shown = GrabWindow(*Form1)).pixelColor(450, 450) == moneyGreen);
+    QTRY_VERIFY((shown = GrabWindow(*Form1)).pixelColor(450, 450) == kMoneyGreen);
     const QPoint farCorner(Form1->width() - 1, Form1->height() - 1);
     for (const QPoint& p : {QPoint(0, 0), QPoint(5, 300), QPoint(400, 100), farCorner}) {
-        QCOMPARE(shown.pixelColor(p), moneyGreen);
+        QCOMPARE(shown.pixelColor(p), kMoneyGreen);
     }
     // Behind every label: the top row of each lies above its glyphs.
     for (const TLabel* label : {Form1->Label1, Form1->Label2, Form1->Label3, Form1->Label4, Form1->Label6,
                                 Form1->Label7, Form1->Label8}) {
         for (int x = label->x(); x <= label->geometry().right(); ++x) {
-            QCOMPARE(shown.pixelColor(x, label->y()), moneyGreen);
+            QCOMPARE(shown.pixelColor(x, label->y()), kMoneyGreen);
         }
     }
     // Edit boxes on the desktop's window background; buttons in its face colour,
@@ -151,7 +150,7 @@ void LayoutTest::icon() {
         const QImage image = icon.pixmap(size).toImage();
         QCOMPARE(image.size(), size);
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
-        QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 8), QColor(0xC0, 0xDC, 0xC0));
+        QCOMPARE(image.pixelColor(size.width() / 2, size.height() / 8), kMoneyGreen);
     }
     QCOMPARE(Form1->windowIcon().cacheKey(), icon.cacheKey());
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -162,7 +161,7 @@ void LayoutTest::icon() {
 // The application id, which a Wayland compositor matches with the menu
 // entry, is the desktop file's name.
 void LayoutTest::desktopFileName() {
-    QCOMPARE(QGuiApplication::desktopFileName() + ".desktop", QStringLiteral(KVUR_APP_ID ".desktop"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(KVUR_APP_ID));
 }
 
 KVUR_WINDOW_TEST_MAIN(LayoutTest)

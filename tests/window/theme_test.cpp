@@ -19,8 +19,6 @@ using kvur::forms::TLabel;
 
 namespace {
 
-const QColor moneyGreen(0xC0, 0xDC, 0xC0);
-
 // Fusion's colours turned dark, as desktops' dark schemes do: light text on
 // dark windows, boxes and buttons.
 QPalette DarkPalette(const QColor& windowText) {
@@ -70,12 +68,12 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<bool>("backgroundSystem");
         QTest::addColumn<QColor>("drawn");
-        QTest::newRow("black window text on the green") << QColor(Qt::black) << true << moneyGreen << false << QColor(Qt::black);
-        QTest::newRow("white window text on the green") << QColor(Qt::white) << true << moneyGreen << false << QColor(Qt::black);
-        QTest::newRow("grey window text on the green") << QColor(0x60, 0x60, 0x60) << true << moneyGreen << false << QColor(Qt::black);
-        QTest::newRow("navy window text on the green") << QColor(0, 0, 0x80) << true << moneyGreen << false << QColor(0, 0, 0x80);
+        QTest::newRow("black window text on the green") << QColor(Qt::black) << true << kMoneyGreen << false << QColor(Qt::black);
+        QTest::newRow("white window text on the green") << QColor(Qt::white) << true << kMoneyGreen << false << QColor(Qt::black);
+        QTest::newRow("grey window text on the green") << QColor(0x60, 0x60, 0x60) << true << kMoneyGreen << false << QColor(Qt::black);
+        QTest::newRow("navy window text on the green") << QColor(0, 0, 0x80) << true << kMoneyGreen << false << QColor(0, 0, 0x80);
         QTest::newRow("grey window text on a fixed black") << QColor(0x60, 0x60, 0x60) << true << QColor(Qt::black) << false << QColor(Qt::white);
-        QTest::newRow("fixed white on the green stays") << QColor(Qt::white) << false << moneyGreen << false << QColor(Qt::white);
+        QTest::newRow("fixed white on the green stays") << QColor(Qt::white) << false << kMoneyGreen << false << QColor(Qt::white);
         QTest::newRow("system text on a system colour stays") << QColor(Qt::white) << true << QColor(Qt::white) << true << QColor(Qt::white);
     }
     void rule() {
@@ -90,8 +88,8 @@ private slots:
     void contrastRatio() {
         QCOMPARE(ContrastRatio(Qt::black, Qt::white), 21.0);
         QCOMPARE(ContrastRatio(Qt::white, Qt::black), 21.0);
-        QCOMPARE(qRound(ContrastRatio(Qt::white, moneyGreen) * 100), 147);
-        QCOMPARE(qRound(ContrastRatio(Qt::black, moneyGreen) * 100), 1424);
+        QCOMPARE(qRound(ContrastRatio(Qt::white, kMoneyGreen) * 100), 147);
+        QCOMPARE(qRound(ContrastRatio(Qt::black, kMoneyGreen) * 100), 1424);
     }
 
     // The default, light scheme: every label is drawn in the scheme's
@@ -118,7 +116,7 @@ private slots:
         form->Label4->SetCaption("Два корня");
         for (TLabel* label : Labels(*form)) {
             QCOMPARE(label->TextColor(), QColor(Qt::black));
-            QVERIFY(ContrastRatio(label->TextColor(), moneyGreen) >= kvur::forms::MinimumContrast);
+            QVERIFY(ContrastRatio(label->TextColor(), kMoneyGreen) >= kvur::forms::MinimumContrast);
             QVERIFY2(PixelsOf(*form, label, Qt::black) > 0, qPrintable(label->objectName()));
             QCOMPARE(PixelsOf(*form, label, Qt::white), 0);
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/window/window_test.h"
 
+#include "window/forms/label.h"
+
 #include <QScreen>
 
 kvur::forms::TApplication& Application() { return *static_cast<kvur::forms::TApplication*>(qApp); }
@@ -14,4 +16,18 @@ TForm1& ShowForm1() {
 
 QImage GrabWindow(QWidget& window) {
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DrawnLabel(const QFont& font, const QString& caption, int room) {
+    QWidget surface;
+    surface.setAutoFillBackground(true);
+    QPalette palette = surface.palette();
+    palette.setColor(QPalette::Window, kMoneyGreen);
+    surface.setPalette(palette);
+    auto* label = new kvur::forms::TLabel(&surface);
+    label->setFont(font);
+    label->SetCaption(caption);
+    surface.resize(label->width() + room, label->height());
+    label->resize(surface.size());
+    return surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }

@@ -6,7 +6,9 @@
 #include "window/forms/application.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
+#include <QString>
 #include <QTest>
 
 // Runs the slots of TestClass as Qt Test cases.
@@ -26,3 +28,11 @@ TForm1& ShowForm1();
 
 // What the window shows, read back from the screen.
 QImage GrabWindow(QWidget& window);
+
+// The form's colour clMoneyGreen, as it is drawn.
+inline const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
+
+// `caption` as a label in `font` draws it on the form's colour, on a surface
+// that leaves `room` pixels to spare on the label's right (the label
+// widened to it).
+QImage DrawnLabel(const QFont& font, const QString& caption, int room = 0);
