@@ -23,4 +23,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # compiler already searches /usr/include after its own sysroot.
 set(nlohmann_json_DIR /usr/share/cmake/nlohmann_json CACHE PATH "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${KVUR_CROSS_QEMU} -L ${kvur_sysroot})
+# Cached, so that scripts (cross-check.sh) find it in the build's cache.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KVUR_CROSS_QEMU} -L ${kvur_sysroot} CACHE STRING
+    "How the build host runs the target's programs")

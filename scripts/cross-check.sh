@@ -39,11 +39,10 @@ done
 cross_targets="kvur-cli tests/evaluation/all kvur_fuzz_replay"
 cross_test_dirs=(tests/evaluation fuzz)
 
-# emulator NAME: the command that runs the build's programs, empty for the native ones.
+# emulator NAME: the command that runs the build's programs, as its
+# toolchain file put it in the build's cache; empty for the native builds.
 emulator() {
-    local triple=${toolchain[$1]:-}
-    [ -n "$triple" ] || return 0
-    echo "$(sed -n 's/^set(KVUR_CROSS_QEMU \(.*\))$/\1/p' "$root/cmake/$triple.cmake") -L /usr/$triple"
+    sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$root/build/cross-$1/CMakeCache.txt" | tr ';' ' '
 }
 
 # compare NAME ANSWERS: prints the counts of answers and of differing
