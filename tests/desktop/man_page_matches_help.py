@@ -6,11 +6,10 @@ Usage: man_page_matches_help.py KVUR_CLI MAN_PAGE
 
 The page is written from the help (data/help_to_man.py); this reads it back
 as groff draws it. The page may say more, but each part of the help must be
-found in it: every
-synopsis line, every prose paragraph, every option with its description
-(and no option that the help lacks), every JSON request and answer, every
-exit status with its meaning. The page must also render without a warning
-from groff.
+found in it: every synopsis line, every prose paragraph, every option with
+its description (and no option that the help lacks), every JSON request and
+answer, every exit status with its meaning. The page must also render
+without a warning from groff.
 """
 import re
 import subprocess

@@ -9,8 +9,8 @@ It finds the three boxes by their names "a", "b" and "c", types 1, 5 and 6
 through their editable-text interfaces, presses "Дискриминант" and then
 "Корень" through their press actions, and hears each result announced the
 way Orca takes it: the result showing as a notification that carries the
-text, which its text interface gives whole. The focus, given to the window as a window manager would, stays where
-the window put it, in the box a.
+text, which its text interface gives whole. The focus, given to the window
+as a window manager would, stays where the window put it, in the box a.
 """
 import os
 import subprocess

@@ -249,7 +249,7 @@ Tally CompareOnOperands(const char* name, Operand operand, Compare compare) {
 }
 
 template <class Pair>
-Tally CompareBinary(const char* name, BinaryOperation software, Pair pair, BinaryOperation hardware) {
+Tally CompareOperation(const char* name, BinaryOperation software, Pair pair, BinaryOperation hardware) {
     return CompareOnOperands(name, pair, [&](testsupport::Operands operands) {
         return testsupport::CompareBinary(software, hardware, operands.a, operands.b);
     });
@@ -264,10 +264,10 @@ void ExpectSumsOverTheRange(const Tally& t) {
     EXPECT_GT(t.exact, 10000);
 }
 
-TEST(ExtendedHardware, Add) { ExpectSumsOverTheRange(CompareBinary("Add", Add, AddOperands, HardwareAdd)); }
+TEST(ExtendedHardware, Add) { ExpectSumsOverTheRange(CompareOperation("Add", Add, AddOperands, HardwareAdd)); }
 
 TEST(ExtendedHardware, Subtract) {
-    ExpectSumsOverTheRange(CompareBinary("Subtract", Subtract, AddOperands, HardwareSubtract));
+    ExpectSumsOverTheRange(CompareOperation("Subtract", Subtract, AddOperands, HardwareSubtract));
 }
 
 // Products, quotients and narrowed values: many subnormal, tiny, overflowing
@@ -280,11 +280,11 @@ void ExpectRoundingOverTheRange(const Tally& t) {
 }
 
 TEST(ExtendedHardware, Multiply) {
-    ExpectRoundingOverTheRange(CompareBinary("Multiply", Multiply, MultiplyOperands, HardwareMultiply));
+    ExpectRoundingOverTheRange(CompareOperation("Multiply", Multiply, MultiplyOperands, HardwareMultiply));
 }
 
 TEST(ExtendedHardware, Divide) {
-    const Tally t = CompareBinary("Divide", Divide, ScaledOperands<-1>, HardwareDivide);
+    const Tally t = CompareOperation("Divide", Divide, ScaledOperands<-1>, HardwareDivide);
     ExpectRoundingOverTheRange(t);
     EXPECT_GT(t.invalid, 100);
 }

@@ -143,6 +143,12 @@ inline long double HardwareScale(long double x, int n) {
     return x;
 }
 
+inline Extended HardwareScale(Extended x, int n, FloatFlags& flags) {
+    hardwareA = ToHardware(x);
+    flags = HardwareFlags([n] { hardwareResult = HardwareScale(hardwareA, n); });
+    return FromHardware(hardwareResult);
+}
+
 #endif
 
 }  // namespace kvur::testsupport

@@ -69,11 +69,7 @@ Comparison CompareExtendedFromDouble(double d) {
 Comparison CompareScale(Extended x, int n) {
     return CompareOutcomes<Extended>(
         Hex(x) + " × 10^" + std::to_string(n), [&](FloatFlags& flags) { return ScaleByPowerOfTen(x, n, flags); },
-        [&](FloatFlags& flags) {
-            hardwareA = ToHardware(x);
-            flags = HardwareFlags([n] { hardwareResult = HardwareScale(hardwareA, n); });
-            return FromHardware(hardwareResult);
-        });
+        [&](FloatFlags& flags) { return HardwareScale(x, n, flags); });
 }
 
 Comparison CompareParse(std::string_view text, char separator) {
