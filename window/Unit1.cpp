@@ -26,9 +26,9 @@ void TForm1::Button1Click(QObject*) {
     const std::string b = TextOf(Edit2);
     const std::string a = TextOf(Edit1);
     const std::string c = TextOf(Edit3);
-    Label3->SetCaption(QString::fromStdString(kvur::DiscriminantReport(a, b, c, d)));
+    Label3->setCaption(QString::fromStdString(kvur::DiscriminantReport(a, b, c, d)));
 }
 
 void TForm1::Button2Click(QObject*) {
-    Label4->SetCaption(QString::fromStdString(kvur::RootVerdict(DiscriminantOf(Edit1, Edit2, Edit3))));
+    Label4->setCaption(QString::fromStdString(kvur::RootVerdict(DiscriminantOf(Edit1, Edit2, Edit3))));
 }

@@ -7,9 +7,9 @@
 namespace kvur {
 
 void DescribeForScreenReaders(TForm1& form) {
-    form.Edit1->setAccessibleName(form.Label6->Caption());
-    form.Edit2->setAccessibleName(form.Label7->Caption());
-    form.Edit3->setAccessibleName(form.Label8->Caption());
+    form.Edit1->setAccessibleName(form.Label6->caption());
+    form.Edit2->setAccessibleName(form.Label7->caption());
+    form.Edit3->setAccessibleName(form.Label8->caption());
     forms::MakeLive(*form.Label3);
     forms::MakeLive(*form.Label4);
 }

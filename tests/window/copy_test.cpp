@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, caption);
         TForm1& form = *Form1;
         auto* target = form.findChild<TLabel*>(label);
-        target->SetCaption(caption);
+        target->setCaption(caption);
         form.Edit2->setFocus(Qt::TabFocusReason);
         QGuiApplication::clipboard()->setText("before");
         const MenuSeen seen = CopyWithMenu(target);
@@ -82,7 +82,7 @@ private slots:
     }
 
     void emptyCaptionGivesNothingToCopy() {
-        Form1->Label4->SetCaption(QString());
+        Form1->Label4->setCaption(QString());
         QGuiApplication::clipboard()->setText("before");
         const MenuSeen seen = CopyWithMenu(Form1->Label4);
         QVERIFY(seen.shown);

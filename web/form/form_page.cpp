@@ -121,7 +121,7 @@ QJsonArray ShipFonts(const QString& outDir) {
 QByteArray FormModule(const FormDescription& description, const TForm1& form, QJsonArray fonts) {
     QJsonArray controls;
     for (const ControlDescription& control : description.controls) {
-        const auto* widget = form.Client()->findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly);
+        const auto* widget = form.client()->findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly);
         if (widget == nullptr) Fail(QStringLiteral("the reader made no control %1").arg(control.name));
         controls.append(Control(control, description, *widget));
     }
