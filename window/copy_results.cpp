@@ -6,8 +6,8 @@
 namespace kvur {
 
 void OfferResultsForCopying(TForm1& form) {
-    form.Label3->offerCopy();
-    form.Label4->offerCopy();
+    form.report()->offerCopy();
+    form.verdict()->offerCopy();
 }
 
 }  // namespace kvur
