@@ -35,7 +35,6 @@ protected:
                 unsetenv(kVariables[i]);
             }
         }
-        SetDecimalSeparator('.');
     }
 
     static void RequireBuiltLocale(const char* name) {
@@ -44,13 +43,7 @@ protected:
         }
     }
 
-    // Loads with a separator known to be wrong beforehand, so that each load
-    // shows.
-    static char Load() {
-        SetDecimalSeparator('#');
-        LoadDecimalSeparator();
-        return DecimalSeparator();
-    }
+    static char Load() { return LoadDecimalSeparator(); }
 
 private:
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
@@ -102,14 +95,36 @@ TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorThatIsNoAsciiByte) {
     }
 }
 
+// A point that the separator rule refuses would split a batch answer over
+// two lines, write 1.5 as "1e5", "115" or "1-5" or send ESC to a terminal:
+// it is read as '.', as a locale that cannot be loaded. '"' and '\' fit the
+// rule (the JSON answers escape them).
+TEST_F(LoadDecimalSeparatorTest, ReadsThePointByTheSeparatorRule) {
+    struct Case {
+        const char* locale;
+        char separator;
+    };
+    for (const Case& c : {Case{"xx_NEWLINE.UTF-8", '.'}, Case{"xx_DIGIT.UTF-8", '.'}, Case{"xx_E.UTF-8", '.'},
+                          Case{"xx_MINUS.UTF-8", '.'}, Case{"xx_ESC.UTF-8", '.'}, Case{"xx_QUOTE.UTF-8", '"'},
+                          Case{"xx_BACKSLASH.UTF-8", '\\'}}) {
+        SCOPED_TRACE(c.locale);
+        RequireBuiltLocale(c.locale);
+        setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(Load(), c.separator);
+    }
+}
+
 // The same rule for a point that comes as text, as a browser gives it.
-TEST(SeparatorFromRadixTest, TakesOneAsciiByteAndGivesAPointForAnythingElse) {
+TEST(SeparatorFromRadixTest, TakesWhatTheRuleAllowsAndGivesAPointForAnythingElse) {
     struct Case {
         const char* radix;
         char separator;
     };
-    for (const Case& c : {Case{",", ','}, Case{".", '.'}, Case{"'", '\''}, Case{"\u066B", '.'},
-                          Case{"\xae", '.'}, Case{",,", '.'}, Case{"", '.'}, Case{nullptr, '.'}}) {
+    for (const Case& c : {Case{",", ','}, Case{".", '.'}, Case{"'", '\''}, Case{"\"", '"'}, Case{"\\", '\\'},
+                          Case{"\u066B", '.'}, Case{"\xae", '.'}, Case{",,", '.'}, Case{"", '.'},
+                          Case{nullptr, '.'}, Case{"\n", '.'}, Case{"7", '.'}, Case{"e", '.'},
+                          Case{"E", '.'}, Case{"+", '.'}, Case{"-", '.'}, Case{" ", '.'},
+                          Case{"\x1b", '.'}, Case{"\x7f", '.'}}) {
         SCOPED_TRACE(c.radix == nullptr ? "nullptr" : c.radix);
         EXPECT_EQ(SeparatorFromRadix(c.radix), c.separator);
     }
