@@ -6,7 +6,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
 kvur_install "${KVUR_BUILD_PACKAGES[@]}"
 
-build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF
+build=$(kvur_release_tree "$root")
 cmake --build "$build"
 exec "$build/window/kvur"
