@@ -43,8 +43,6 @@ protected:
         }
     }
 
-    static char Load() { return LoadDecimalSeparator(); }
-
 private:
     static constexpr const char* kVariables[] = {"LC_ALL", "LC_NUMERIC", "LANG", "LOCPATH"};
     std::vector<std::optional<std::string>> saved_;
@@ -52,36 +50,36 @@ private:
 
 TEST_F(LoadDecimalSeparatorTest, GivesThePointOfTheCLocales) {
     setenv("LC_ALL", "C.UTF-8", 1);
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
     setenv("LC_ALL", "C", 1);
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
     unsetenv("LC_ALL");
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
 }
 
 TEST_F(LoadDecimalSeparatorTest, GivesAPointWhenTheLocaleIsMissing) {
     setenv("LC_ALL", "xx_NOWHERE.UTF-8", 1);
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
 }
 
 TEST_F(LoadDecimalSeparatorTest, FollowsLcAllThenLcNumericThenLang) {
     RequireBuiltLocale("de_DE.UTF-8");
     setenv("LANG", "de_DE.UTF-8", 1);
-    EXPECT_EQ(Load(), ',');
+    EXPECT_EQ(LoadDecimalSeparator(), ',');
     setenv("LC_NUMERIC", "C.UTF-8", 1);
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
-    EXPECT_EQ(Load(), ',');
+    EXPECT_EQ(LoadDecimalSeparator(), ',');
     setenv("LC_ALL", "C.UTF-8", 1);
-    EXPECT_EQ(Load(), '.');
+    EXPECT_EQ(LoadDecimalSeparator(), '.');
 }
 
 TEST_F(LoadDecimalSeparatorTest, LeavesTheProcessLocaleAlone) {
     RequireBuiltLocale("de_DE.UTF-8");
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
     setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(Load(), ',');
+    EXPECT_EQ(LoadDecimalSeparator(), ',');
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
 }
 
@@ -91,7 +89,7 @@ TEST_F(LoadDecimalSeparatorTest, GivesAPointForASeparatorThatIsNoAsciiByte) {
         SCOPED_TRACE(locale);
         RequireBuiltLocale(locale);
         setenv("LC_ALL", locale, 1);
-        EXPECT_EQ(Load(), '.');
+        EXPECT_EQ(LoadDecimalSeparator(), '.');
     }
 }
 
@@ -110,7 +108,7 @@ TEST_F(LoadDecimalSeparatorTest, ReadsThePointByTheSeparatorRule) {
         SCOPED_TRACE(c.locale);
         RequireBuiltLocale(c.locale);
         setenv("LC_ALL", c.locale, 1);
-        EXPECT_EQ(Load(), c.separator);
+        EXPECT_EQ(LoadDecimalSeparator(), c.separator);
     }
 }
 
