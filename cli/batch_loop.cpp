@@ -12,7 +12,7 @@
 #include <new>
 #include <string_view>
 
-#include "cli/batch.h"
+#include "answer/answer.h"
 
 namespace kvur::cli {
 namespace {
@@ -155,14 +155,14 @@ private:
 
 }  // namespace
 
-void ServeBatch(int input, Output& out, std::size_t maxRequest) {
+void ServeBatch(int input, Output& out, std::size_t maxRequest, char separator) {
     InputLines lines(input, maxRequest);
     std::string_view line;
     for (InputLines::Got got; (got = lines.Next(line)) != InputLines::Got::End;) {
         if (got == InputLines::Got::TooLong) {
-            AppendTooLongAnswer(maxRequest, out);
+            answer::AppendTooLongAnswer(maxRequest, out);
         } else {
-            AppendAnswer(line, out);
+            answer::AppendAnswer(line, separator, out);
         }
         out.Append('\n');
         if (!lines.Ready()) {

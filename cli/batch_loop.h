@@ -19,8 +19,9 @@ public:
 };
 
 // Reads input (a file descriptor) to its end; the last line needs no '\n'.
+// separator: the decimal separator of the requests without their own.
 // Throws InputError when the input cannot be read, OutputError when out
 // cannot be written; the answers made before are in out either way.
-void ServeBatch(int input, Output& out, std::size_t maxRequest);
+void ServeBatch(int input, Output& out, std::size_t maxRequest, char separator);
 
 }  // namespace kvur::cli

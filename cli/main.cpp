@@ -36,7 +36,7 @@ void FlushBefore(Output& out, Output& err, std::string_view complaint) {
     Complain(err, complaint);
 }
 
-int Run(const Arguments& arguments, Output& out, std::string& err) {
+int Run(const Arguments& arguments, char separator, Output& out, std::string& err) {
     switch (arguments.mode) {
         case Mode::Help:
             out.Append(kUsage);
@@ -45,9 +45,9 @@ int Run(const Arguments& arguments, Output& out, std::string& err) {
             out.Append("kvur-cli " KVUR_VERSION "\n");
             return 0;
         case Mode::Evaluate:
-            return EvaluateOnce(arguments.coefficients, out, err);
+            return EvaluateOnce(arguments.coefficients, separator, out, err);
         case Mode::Batch:
-            ServeBatch(STDIN_FILENO, out, arguments.maxRequest);
+            ServeBatch(STDIN_FILENO, out, arguments.maxRequest, separator);
             return 0;
     }
     return 0;
@@ -65,14 +65,10 @@ int main(int argc, char** argv) {
         Complain(err, "kvur-cli: " + TerminalText(error.what()) + "\n\n" + std::string(kUsage));
         return 2;
     }
-    if (arguments.separator) {
-        kvur::SetDecimalSeparator(*arguments.separator);
-    } else {
-        kvur::LoadDecimalSeparator();
-    }
+    const char separator = arguments.separator ? *arguments.separator : kvur::LoadDecimalSeparator();
     try {
         std::string failure;
-        int status = Run(arguments, out, failure);
+        int status = Run(arguments, separator, out, failure);
         out.Flush();
         Complain(err, failure);
         return status;

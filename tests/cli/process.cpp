@@ -23,8 +23,9 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The caller's environment with the locale fixed.
-std::vector<std::string> Environment() {
+// The caller's environment with the locale fixed; a test locale is looked
+// for among those the build compiled.
+std::vector<std::string> Environment(std::string_view locale) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text = *entry;
@@ -32,7 +33,10 @@ std::vector<std::string> Environment() {
             entries.emplace_back(text);
         }
     }
-    entries.emplace_back("LC_ALL=C.UTF-8");
+    entries.push_back("LC_ALL=" + std::string(locale));
+    if (locale != kFixedLocale) {
+        entries.emplace_back("LOCPATH=" KVUR_TEST_LOCALES);
+    }
     return entries;
 }
 
@@ -46,9 +50,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // Starts kvur-cli with the file actions' redirections.
-pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions) {
+pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
+            std::string_view locale = kFixedLocale) {
     args.insert(args.begin(), KVUR_CLI_PATH);
-    std::vector<std::string> environment = Environment();
+    std::vector<std::string> environment = Environment(locale);
     pid_t pid;
     int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, nullptr, Pointers(args).data(),
                             Pointers(environment).data());
@@ -90,7 +95,7 @@ std::string TemporaryFile::Contents() const {
 }
 
 Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
-               const OutputTo& output) {
+               const OutputTo& output, std::string_view locale) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
@@ -108,7 +113,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
             break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
-    pid_t pid = Spawn(args, actions);
+    pid_t pid = Spawn(args, actions, locale);
     posix_spawn_file_actions_destroy(&actions);
     int exitCode = Wait(pid);
     return {exitCode, out.Contents(), err.Contents()};

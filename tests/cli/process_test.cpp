@@ -2,6 +2,9 @@
 // kvur-cli run as a process, both modes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -165,6 +168,37 @@ TEST(CliProcess, BatchAnswersEachLineBeforeTheNextArrives) {
         }
     }
     EXPECT_EQ(cli.Finish(), 0);
+}
+
+// A locale whose point the separator rule refuses is read as one whose
+// point is '.', for the coefficients and for the batch; --separator and a
+// request's own still win. A point that fits, '"', is escaped in JSON.
+TEST(CliProcess, LocaleSeparatorFollowsTheSeparatorRule) {
+    TemporaryFile requests;
+    const std::string lines = R"({"format":"3ff8000000000000"})" "\n" R"({"parse":"1,5","separator":","})" "\n";
+    ASSERT_EQ(write(requests.Fd(), lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    struct Case {
+        const char* locale;
+        std::string_view text;  // of 1.5
+    };
+    for (const Case& c : {Case{"xx_NEWLINE.UTF-8", "1.5"}, Case{"xx_DIGIT.UTF-8", "1.5"}, Case{"xx_E.UTF-8", "1.5"},
+                          Case{"xx_MINUS.UTF-8", "1.5"}, Case{"xx_ESC.UTF-8", "1.5"},
+                          Case{"xx_QUOTE.UTF-8", R"(1\"5)"}, Case{"xx_BACKSLASH.UTF-8", R"(1\\5)"}}) {
+        SCOPED_TRACE(c.locale);
+        if (!std::filesystem::exists(std::filesystem::path(KVUR_TEST_LOCALES) / c.locale)) {
+            GTEST_SKIP() << c.locale << " was not built (localedef missing)";
+        }
+        const Outcome batch = RunCli({"--batch"}, requests.Path(), {}, c.locale);
+        EXPECT_EQ(batch.out, R"({"text":")" + std::string(c.text) + "\"}\n" R"({"value":"3fff:c000000000000000"})" "\n");
+        EXPECT_EQ(batch.exitCode, 0);
+    }
+    for (const char* refused : {"xx_NEWLINE.UTF-8", "xx_DIGIT.UTF-8", "xx_E.UTF-8", "xx_MINUS.UTF-8", "xx_ESC.UTF-8"}) {
+        SCOPED_TRACE(refused);
+        const Outcome once = RunCli({"1", "1", "0.1"}, "/dev/null", {}, refused);
+        EXPECT_EQ(once.out, "D=1*1-4*1*0.1=0.6\nУравнение имеет два корня\n");
+        const Outcome given = RunCli({"--separator", ";", "1", "1", "0;1"}, "/dev/null", {}, refused);
+        EXPECT_EQ(given.out, "D=1*1-4*1*0;1=0;6\nУравнение имеет два корня\n");
+    }
 }
 
 }  // namespace
