@@ -2,13 +2,14 @@
 // The site's static server, on the loopback address only:
 //   node web/serve.mjs DIR [--port N]   → serves DIR at http://127.0.0.1:N/ (8080)
 // and, for the tests and benchmarks, serve(dir, port) → the listening server
-// (port 0: any free one). GET and HEAD of regular files below DIR; "/" and
+// (port 0: any free one; its `compressed` resolves once every file is
+// compressed ahead). GET and HEAD of regular files below DIR; "/" and
 // every folder answer with their index.html; a path that leaves DIR, even
 // through a link, is not found; a request target that is no URL is a bad
 // request. Files go out brotli- or gzip-compressed when the client asks for
 // that and it makes them smaller.
 import { constants, realpathSync } from 'node:fs';
-import { open, readlink } from 'node:fs/promises';
+import { open, readdir, readlink } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -126,6 +127,22 @@ class Contents {
       throw failure;
     }
   }
+
+  // Every file below `root` compressed ahead, one after the other, so that
+  // a first visit waits for no compression and the server for no burst.
+  async compressAll(root) {
+    for (const name of await readdir(root, { recursive: true })) {
+      const file = await openBelow(root, join(root, name)).catch(() => null);
+      if (file === null) continue;
+      try {
+        if (file.status.isFile()) for (const encoding of Object.keys(compressors)) await this.bytes(file, encoding);
+      } catch {
+        // asked for, it is read again and its failure answered
+      } finally {
+        await file.handle.close();
+      }
+    }
+  }
 }
 
 async function answer(root, contents, request, response) {
@@ -172,7 +189,10 @@ export function serve(dir, port) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, '127.0.0.1', () => {
+      server.compressed = contents.compressAll(root).catch(() => {});
+      resolve(server);
+    });
   });
 }
 

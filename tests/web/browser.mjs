@@ -23,7 +23,7 @@ export async function formOf() {
 
 export function siteFiles() {
   const sw = readFileSync(join(site, 'sw.js'), 'utf8');
-  return [...sw.match(/files: \[([^\]]*)\]/)[1].matchAll(/'([^']*)'/g)].map((m) => m[1]);
+  return [...sw.match(/files: \{([^}]*)\}/)[1].matchAll(/'([^']*)': /g)].map((m) => m[1]);
 }
 
 // The window's client area of the desktop: the viewport.
