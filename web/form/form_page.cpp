@@ -5,15 +5,17 @@
 // 96 pixels per inch (one CSS pixel per form pixel) and laid out off screen;
 // what the reader settled is written to OUTDIR/form.js as an ES module:
 //
-//   export default {"name":"Form1","caption":"Программа …","color":"#c0dcc0",
+//   export default {"name":"Form1","caption":"Программа …","width":517,
+//     "color":"#c0dcc0",
 //     "fonts":[{"family":"Tahoma","file":"fonts/tahoma.ttf"}],
 //     "controls":[{"name":"Label1","class":"TLabel","left":64,"top":8,
 //       "width":207,"height":33,"font":{"family":"Tahoma","size":27,
 //       "ascent":27,"lineHeight":33,"color":"#000000",…},"caption":"a*x^2+b*x+c=0"},
 //       …, {"name":"Button1",…,"tabOrder":3,"onClick":"Button1Click"}, …]};
 //
-// Sizes are those the desktop shows: labels measured to their captions,
-// edit boxes as high as their fonts make them, colours resolved by name;
+// Sizes are those the desktop shows: the client area's width (the form's,
+// which has no frame off screen), labels measured to their captions, edit
+// boxes as high as their fonts make them, colours resolved by name;
 // so are the names that screen readers hear ("accessibleName":"a" for
 // Edit1) and the labels whose changes they announce ("live":true).
 // The Tahoma file that the desktop loads is copied unmodified to
@@ -127,6 +129,7 @@ QByteArray FormModule(const FormDescription& description, const TForm1& form, QJ
     }
     const QJsonObject page{{"name", description.name},
                            {"caption", description.caption},
+                           {"width", form.width()},
                            {"color", ColorName(description.color, form)},
                            {"fonts", fonts},
                            {"controls", controls}};
