@@ -3,7 +3,7 @@
 // pressing keys, and reading what the page shows.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
-import { formOf, launch, loadedFonts, openPage, startServer } from './browser.mjs';
+import { formOf, launch, loadedFonts, needsChromium, openPage, startServer } from './browser.mjs';
 
 let browser;
 let server;
@@ -32,9 +32,16 @@ const focused = () => page.evaluate(() => document.activeElement.id);
 const text = (id) => page.$eval(`#${id}`, (element) => element.textContent);
 const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
 
+async function press(modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
 async function fill(a, b, c) {
   for (const [id, value] of [['Edit1', a], ['Edit2', b], ['Edit3', c]]) {
-    await page.click(`#${id}`, { clickCount: 3 });
+    await page.click(`#${id}`);
+    await press('Control', 'KeyA');
     await page.keyboard.press('Backspace');
     if (value) await page.type(`#${id}`, value);
   }
@@ -152,7 +159,7 @@ describe('keyboard', () => {
     await page.keyboard.up('Shift');
     await page.keyboard.press('Escape');
     assert.deepEqual([await text('Label3'), await text('Label4')], ['', '']);
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     assert.deepEqual([await text('Label3'), await text('Label4')], ['D=5*5-4*1*6=1', '']);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
@@ -251,9 +258,12 @@ describe('decimal separator', () => {
   test("follows the browser's languages, read again when they change", async () => {
     await page.close();
     ({ page, errors } = await openPage(browser, url, {
+      // Held in the document, which Firefox's scripts before the page
+      // share with the page, where its globals are their own.
       before: (p) => p.evaluateOnNewDocument(() => {
-        window.languages = ['de-DE', 'en'];
-        Object.defineProperty(Navigator.prototype, 'languages', { get: () => window.languages });
+        Object.defineProperty(Navigator.prototype, 'languages', {
+          get: () => (document.documentElement.dataset.languages ?? 'de-DE,en').split(','),
+        });
       }),
     }));
     const cases = [
@@ -264,9 +274,9 @@ describe('decimal separator', () => {
     ];
     for (const [languages, b, report] of cases) {
       await page.evaluate((list) => {
-        window.languages = list;
+        document.documentElement.dataset.languages = list;
         window.dispatchEvent(new Event('languagechange'));
-      }, languages);
+      }, languages.join());
       await fill('1', b, '1');
       await page.click('#Button1');
       assert.equal(await text('Label3'), report, languages.join());
@@ -292,12 +302,6 @@ describe('copying', () => {
     });
     await page.focus(`#${back}`);
     return value;
-  }
-
-  async function press(modifier, key) {
-    await page.keyboard.down(modifier);
-    await page.keyboard.press(key);
-    await page.keyboard.up(modifier);
   }
 
   test('Ctrl+C on a button copies the results shown, a line each; with none shown the clipboard keeps its text', async () => {
@@ -331,10 +335,15 @@ describe('copying', () => {
     await fill('1', '5', '6');
     await page.click('#Button1');
     await page.click('#Button2');
+    // Dragged over from the first pixel of the text to its last.
     const selected = async (id) => {
       await page.evaluate(() => window.getSelection().removeAllRanges());
-      await page.click(`#${id}`, { clickCount: 3 });
-      return (await page.evaluate(() => window.getSelection().toString())).trim();
+      const box = await (await page.$(`#${id}`)).boundingBox();
+      await page.mouse.move(box.x + 1, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width - 1, box.y + box.height / 2, { steps: 5 });
+      await page.mouse.up();
+      return page.evaluate(() => window.getSelection().toString());
     };
     assert.equal(await selected('Label3'), 'D=5*5-4*1*6=1');
     assert.equal(await selected('Label4'), 'Уравнение имеет два корня');
@@ -398,7 +407,16 @@ describe('a small screen', () => {
 });
 
 describe('accessibility', () => {
-  test('boxes named a, b, c; buttons by their captions; results live; the box an alert dialog', async () => {
+  test('the results are live', async () => {
+    assert.deepEqual(
+      await page.$$eval('[aria-live]', (live) => live.map((element) => [element.id, element.getAttribute('aria-live'), element.getAttribute('role')])),
+      [['Label3', 'polite', 'status'], ['Label4', 'polite', 'status']],
+    );
+  });
+
+  test('boxes named a, b, c; buttons by their captions; the box an alert dialog', {
+    skip: needsChromium('the accessibility tree'),
+  }, async () => {
     const tree = await page.accessibility.snapshot({ interestingOnly: true });
     const nodes = [];
     const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
@@ -406,10 +424,6 @@ describe('accessibility', () => {
     const named = (role) => nodes.filter((node) => node.role === role).map((node) => node.name);
     assert.deepEqual(named('textbox'), ['a', 'b', 'c']);
     assert.deepEqual(named('button'), ['Дискриминант', 'Корень']);
-    assert.deepEqual(
-      await page.$$eval('[aria-live]', (live) => live.map((element) => [element.id, element.getAttribute('aria-live'), element.getAttribute('role')])),
-      [['Label3', 'polite', 'status'], ['Label4', 'polite', 'status']],
-    );
     await page.click('#Button1');
     const dialog = (await page.accessibility.snapshot()).children.find((node) => node.role === 'alertdialog');
     assert.equal(dialog?.name, 'kvur');

@@ -97,9 +97,18 @@ function isCopyKey(event) {
 
 // The results as the desktop copies them: one line each, a label without
 // a caption left out; with none shown the clipboard keeps what it holds.
+// Copied through the copy command, which is done when the key is, where
+// the asynchronous clipboard of some browsers is not.
 function copyResults(results) {
   const text = results.map((label) => label.textContent).filter(Boolean).join('\n');
-  if (text) navigator.clipboard.writeText(text);
+  if (!text) return;
+  const put = (event) => {
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  };
+  document.addEventListener('copy', put);
+  document.execCommand('copy');
+  document.removeEventListener('copy', put);
 }
 
 function handleKeys(client, order, results) {
