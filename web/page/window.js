@@ -97,8 +97,8 @@ function isCopyKey(event) {
 
 // The results as the desktop copies them: one line each, a label without
 // a caption left out; with none shown the clipboard keeps what it holds.
-// Copied through the copy command, which is done when the key is, where
-// the asynchronous clipboard of some browsers is not.
+// Copied through the copy command: the text is on the clipboard once the
+// key is handled, where Firefox's asynchronous clipboard writes it later.
 function copyResults(results) {
   const text = results.map((label) => label.textContent).filter(Boolean).join('\n');
   if (!text) return;
