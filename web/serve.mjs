@@ -103,7 +103,8 @@ async function fileFor(root, pathname) {
 }
 
 // A file's bytes and its compressed forms, read and made once for each
-// version of it (its inode, size and time of change), by its real path.
+// version of it (its inode, size and time of modification), by its real
+// path.
 class Contents {
   #byPath = new Map();
 
