@@ -42,11 +42,11 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${
                     "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
 # What the web page needs on top: its compiler and node, which serves it;
-# for its tests and benchmark a browser and npm (puppeteer-core, from
-# package-lock.json). Debian's nodejs comes without npm; a node installed
+# for its tests and benchmark both browser engines and npm (puppeteer-core,
+# from package-lock.json). Debian's nodejs comes without npm; a node installed
 # from elsewhere brings its own, which Debian's npm would conflict with.
 KVUR_WEB_PACKAGES=(emscripten nodejs)
-KVUR_WEB_TEST_PACKAGES=(chromium)
+KVUR_WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
 
 # kvur_release_tree ROOT: configures the release build, ROOT/build/release,

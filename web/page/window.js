@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Form1 in the page: its controls made from the desktop's reading of the
-// stored description (form.js), at one CSS pixel per form pixel, with the
-// desktop window's keyboard and its two commands.
+// stored description (form.js), at one CSS pixel per form pixel (smaller on
+// a viewport narrower than the form), with the desktop window's keyboard
+// and its two commands.
 //
 // Form1 is the client area and fills the browser's viewport, as a window
 // maximized on the desktop: every control at its stored place relative to
@@ -87,7 +88,30 @@ function moveFocus(order, from, step) {
 
 const arrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
-function handleKeys(client, order) {
+// Ctrl+C by the letter where the layout types Latin letters, else by the
+// key where C stands on a Latin keyboard, as desktop shortcuts go.
+function isCopyKey(event) {
+  if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return false;
+  return /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() === 'c' : event.code === 'KeyC';
+}
+
+// The results as the desktop copies them: one line each, a label without
+// a caption left out; with none shown the clipboard keeps what it holds.
+// Copied through the copy command: the text is on the clipboard once the
+// key is handled, where Firefox's asynchronous clipboard writes it later.
+function copyResults(results) {
+  const text = results.map((label) => label.textContent).filter(Boolean).join('\n');
+  if (!text) return;
+  const put = (event) => {
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  };
+  document.addEventListener('copy', put);
+  document.execCommand('copy');
+  document.removeEventListener('copy', put);
+}
+
+function handleKeys(client, order, results) {
   client.addEventListener('keydown', (event) => {
     const focused = document.activeElement;
     if (!order.includes(focused)) return;
@@ -102,11 +126,15 @@ function handleKeys(client, order) {
       // buttons only without Shift, Ctrl and Alt.
       event.preventDefault();
       if (!event.shiftKey && !event.ctrlKey && !event.altKey) focused.click();
+    } else if (focused instanceof HTMLButtonElement && isCopyKey(event)) {
+      event.preventDefault();
+      copyResults(results);
     }
   });
-  // A press on the background or on a label leaves the focus where it is.
+  // A press on the background or on a label leaves the focus where it is;
+  // on a result it begins a selection of its text.
   client.addEventListener('mousedown', (event) => {
-    if (!order.includes(event.target)) event.preventDefault();
+    if (!order.includes(event.target) && !results.includes(event.target)) event.preventDefault();
   });
 }
 
@@ -147,9 +175,20 @@ function commands(controls, roles, kvur, errorBox) {
   };
 }
 
+// On a viewport narrower than the form, a phone's, the form is drawn to the
+// viewport's width; the error box keeps its own size.
+function fitToViewport(client, formWidth) {
+  const fit = () => {
+    client.style.zoom = Math.min(1, window.innerWidth / formWidth);
+  };
+  fit();
+  window.addEventListener('resize', fit);
+}
+
 export function buildWindow(form, kvur, client, errorBox) {
   document.title = form.caption;
   client.style.backgroundColor = form.color;
+  fitToViewport(client, form.width);
   const controls = {};
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
@@ -169,7 +208,9 @@ export function buildWindow(form, kvur, client, errorBox) {
     .filter((control) => control.tabOrder !== undefined)
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
-  handleKeys(client, order);
+  // The results: the labels whose changes are announced.
+  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
+  handleKeys(client, order, results);
   // A press beside the box's button, or outside the box, leaves the focus
   // on the button.
   errorBox.addEventListener('mousedown', (event) => {
