@@ -192,12 +192,24 @@ bool TEdit::HandlesKey(const QKeyEvent& event) const {
 void TEdit::RunKey(const QKeyEvent& event) {
     using K = QKeySequence;
     const auto is = [&](K::StandardKey k) { return event.matches(k); };
-    const auto moveOrSelect = [&](K::StandardKey move, K::StandardKey select, int to) {
-        if (is(move)) MoveCursor(to, false);
-        if (is(select)) MoveCursor(to, true);
-        return is(move) || is(select);
-    };
     const int length = Length(text_);
+    // The caret's moves, each with the key that selects as it moves; where
+    // to is found only for the key pressed.
+    const struct {
+        K::StandardKey move, select;
+        std::function<int()> to;
+    } moves[] = {
+        {K::MoveToNextChar, K::SelectNextChar, [&] { return NextCursorPosition(cursor_, false); }},
+        {K::MoveToPreviousChar, K::SelectPreviousChar, [&] { return PreviousCursorPosition(cursor_, false); }},
+        {K::MoveToNextWord, K::SelectNextWord, [&] { return NextCursorPosition(cursor_, true); }},
+        {K::MoveToPreviousWord, K::SelectPreviousWord, [&] { return PreviousCursorPosition(cursor_, true); }},
+        {K::MoveToStartOfLine, K::SelectStartOfLine, [] { return 0; }},
+        {K::MoveToStartOfBlock, K::SelectStartOfBlock, [] { return 0; }},
+        {K::MoveToStartOfDocument, K::SelectStartOfDocument, [] { return 0; }},
+        {K::MoveToEndOfLine, K::SelectEndOfLine, [&] { return length; }},
+        {K::MoveToEndOfBlock, K::SelectEndOfBlock, [&] { return length; }},
+        {K::MoveToEndOfDocument, K::SelectEndOfDocument, [&] { return length; }},
+    };
     if (is(K::Undo)) {
         Undo();
     } else if (is(K::Redo)) {
@@ -215,27 +227,20 @@ void TEdit::RunKey(const QKeyEvent& event) {
     } else if (is(K::DeleteCompleteLine)) {
         selectAll();
         ReplaceSelection({}, Kind::Other);
-    } else if (is(K::MoveToNextChar)) {
-        MoveCursor(hasSelectedText() ? SelectionEnd() : NextCursorPosition(cursor_, false), false);
-    } else if (is(K::MoveToPreviousChar)) {
-        MoveCursor(hasSelectedText() ? SelectionBegin() : PreviousCursorPosition(cursor_, false), false);
-    } else if (!moveOrSelect(K::MoveToNextChar, K::SelectNextChar, NextCursorPosition(cursor_, false)) &&
-               !moveOrSelect(K::MoveToPreviousChar, K::SelectPreviousChar, PreviousCursorPosition(cursor_, false)) &&
-               !moveOrSelect(K::MoveToNextWord, K::SelectNextWord, NextCursorPosition(cursor_, true)) &&
-               !moveOrSelect(K::MoveToPreviousWord, K::SelectPreviousWord, PreviousCursorPosition(cursor_, true)) &&
-               !moveOrSelect(K::MoveToStartOfLine, K::SelectStartOfLine, 0) &&
-               !moveOrSelect(K::MoveToStartOfBlock, K::SelectStartOfBlock, 0) &&
-               !moveOrSelect(K::MoveToStartOfDocument, K::SelectStartOfDocument, 0) &&
-               !moveOrSelect(K::MoveToEndOfLine, K::SelectEndOfLine, length) &&
-               !moveOrSelect(K::MoveToEndOfBlock, K::SelectEndOfBlock, length) &&
-               !moveOrSelect(K::MoveToEndOfDocument, K::SelectEndOfDocument, length)) {
-        if (IsPlainKey(event, Qt::Key_Backspace) || IsPlainKey(event, Qt::Key_Delete)) {
-            Erase(event.key() == Qt::Key_Delete, false);
-        } else if (IsKeypadDecimal(event)) {
-            ReplaceSelection(ProgramDecimalSeparator(), Kind::Typing);
-        } else if (IsTyped(event)) {
-            ReplaceSelection(event.text(), Kind::Typing);
-        }
+    } else if (is(K::MoveToNextChar) && hasSelectedText()) {
+        MoveCursor(SelectionEnd(), false);
+    } else if (is(K::MoveToPreviousChar) && hasSelectedText()) {
+        MoveCursor(SelectionBegin(), false);
+    } else if (const auto move = std::find_if(std::begin(moves), std::end(moves),
+                                              [&](const auto& m) { return is(m.move) || is(m.select); });
+               move != std::end(moves)) {
+        MoveCursor(move->to(), is(move->select));
+    } else if (IsPlainKey(event, Qt::Key_Backspace) || IsPlainKey(event, Qt::Key_Delete)) {
+        Erase(event.key() == Qt::Key_Delete, false);
+    } else if (IsKeypadDecimal(event)) {
+        ReplaceSelection(ProgramDecimalSeparator(), Kind::Typing);
+    } else if (IsTyped(event)) {
+        ReplaceSelection(event.text(), Kind::Typing);
     }
 }
 
