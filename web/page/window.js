@@ -121,26 +121,54 @@ function reportFailure(errorBox, text) {
   errorBox.querySelector('#ErrorBoxOK').focus();
 }
 
+// The desktop's shortening of a long caption (window/forms/elide.h): the
+// text as it is when it has at most `maxCharacters` characters (code
+// points); else its beginning and its end with "…" between them,
+// `maxCharacters` characters in all, the end one shorter when they are
+// uneven. Only the ends are split into characters, and the count of
+// surrogate pairs comes from one search, so that a caption of megabytes
+// costs a few milliseconds.
+//   ('abcdefghij', 5) → 'ab…ij'   ('ёжикжук', 5) → 'ёж…ук'
+export function elideMiddle(text, maxCharacters) {
+  if (text.length <= maxCharacters) return text;
+  const pairs = text.match(/[\uD800-\uDBFF][\uDC00-\uDFFF]/g)?.length ?? 0;
+  if (text.length - pairs <= maxCharacters) return text;
+  const kept = maxCharacters - 1;
+  const tail = Math.floor(kept / 2);
+  const head = kept - tail;
+  const first = [...text.slice(0, 2 * head)].slice(0, head);
+  const last = tail > 0 ? [...text.slice(-2 * tail - 1)].slice(-tail) : [];
+  return `${first.join('')}…${last.join('')}`;
+}
+
 // The commands, by the handler names that the description binds: each
 // reads the three boxes and sets one label's caption, or shows the error
 // box and changes nothing. `kvur` is the module, filled in once it is
 // loaded; a press before that does nothing.
-function commands(controls, kvur, errorBox) {
-  const run = (show) => () => {
-    if (!kvur.answer) return;
-    const answer = kvur.answer({ a: controls.Edit1.value, b: controls.Edit2.value, c: controls.Edit3.value });
-    if (answer.error) {
-      reportFailure(errorBox, kvur.errorBoxText(answer.message));
+function commands(form, controls, kvur, errorBox) {
+  const run = (command, label) => () => {
+    if (!kvur[command]) return;
+    const result = kvur[command]({ a: controls.Edit1.value, b: controls.Edit2.value, c: controls.Edit3.value });
+    if (result.failure !== undefined) {
+      reportFailure(errorBox, result.failure);
       return;
     }
-    show(answer);
+    setCaption(label, result.caption);
   };
+  // A label draws a caption too long for the browser's layout shortened in
+  // its middle, as the desktop does (the browser cannot lay out a line of
+  // more than 2^25 pixels, and takes seconds for megabytes); the caption
+  // itself stays whole.
+  const captions = new WeakMap();
+  const drawnCharacters = Object.fromEntries(form.controls.map((control) => [control.name, control.drawnCharacters]));
   const setCaption = (label, caption) => {
-    if (label.textContent !== caption) label.textContent = caption;
+    if ((captions.get(label) ?? label.textContent) === caption) return;
+    captions.set(label, caption);
+    label.textContent = elideMiddle(caption, drawnCharacters[label.id]);
   };
   return {
-    Button1Click: run((answer) => setCaption(controls.Label3, answer.report)),
-    Button2Click: run((answer) => setCaption(controls.Label4, answer.verdict)),
+    Button1Click: run('report', controls.Label3),
+    Button2Click: run('verdict', controls.Label4),
   };
 }
 
@@ -151,7 +179,7 @@ export function buildWindow(form, kvur, client, errorBox) {
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
-  const handlers = commands(controls, kvur, errorBox);
+  const handlers = commands(form, controls, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
     const handler = handlers[control.onClick];
