@@ -2,6 +2,8 @@
 #include "window/forms/edit.h"
 
 #include "evaluation/decimal_separator.h"
+#include "evaluation/failures.h"
+#include "window/forms/failure_frame.h"
 #include "window/forms/text_metrics.h"
 
 #include <QAccessible>
@@ -262,6 +264,10 @@ void TEdit::ReplaceSelection(const QString& text, Kind kind) {
 }
 
 void TEdit::Replace(int position, int length, const QString& text, Kind kind) {
+    if (text_.size() - length + text.size() > MaxTextCharacters) {
+        ReportFailure(Exception(QStringLiteral("A box holds at most %1 characters").arg(MaxTextCharacters).toStdString()));
+        return;
+    }
     const QString removed = text_.mid(position, length);
     if (QAccessible::isActive()) {
         if (removed.isEmpty()) {

@@ -45,6 +45,9 @@
 
 namespace kvur::forms {
 
+// The most that a box holds: an edit that would make its text longer is
+// refused with an error box, and the text stays as it was.
+inline constexpr int MaxTextCharacters = 1 << 30;
 inline constexpr int LargeEditCharacters = 4096;
 inline constexpr int KeptForUndoCharacters = 1 << 20;
 inline constexpr int MaxOwnUndoRecords = 4096;
