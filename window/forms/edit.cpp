@@ -130,11 +130,9 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
     InstallEditAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    setAttribute(Qt::WA_KeyCompression);
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::IBeamCursor);
     setAcceptDrops(true);
-    setInputMethodHints(Qt::ImhNone);
 }
 
 void TEdit::AdjustHeight() { resize(width(), WindowsLineMetrics(font()).Height() + borderAndMargin); }
@@ -534,8 +532,8 @@ void LayOut(QTextLayout& layout, const QFont& font, Qt::LayoutDirection directio
 TEdit::Chunk TEdit::LayOutFrom(int start, int width) const {
     const int length = Length(text_);
     start = std::clamp(start, 0, length);
-    for (int count = firstChunk;; count *= 2) {
-        int end = std::min(length, start + count);
+    for (qsizetype count = firstChunk;; count *= 2) {
+        int end = static_cast<int>(std::min<qsizetype>(length, start + count));
         if (end < length && text_.at(end).isLowSurrogate()) ++end;
         Chunk chunk = LayOutBetween(start, end);
         if (end >= length || chunk.Width() > width) return chunk;
@@ -543,27 +541,27 @@ TEdit::Chunk TEdit::LayOutFrom(int start, int width) const {
 }
 
 TEdit::Chunk TEdit::LayOutBetween(int start, int end) const {
-        Chunk chunk;
-        chunk.start = start;
-        chunk.length = end - start;
-        chunk.layout = std::make_unique<QTextLayout>(Displayed(QStringView(text_).mid(start, end - start)));
-        if (!preedit_.isEmpty() && cursor_ >= start && cursor_ <= end) {
-            chunk.preeditAt = cursor_ - start;
-            chunk.preeditLength = Length(preedit_);
-            chunk.preeditCursor = preeditCursor_;
-            chunk.layout->setPreeditArea(chunk.preeditAt, preedit_);
-            QList<QTextLayout::FormatRange> formats = preeditFormats_;
-            for (QTextLayout::FormatRange& format : formats) format.start += chunk.preeditAt;
-            chunk.layout->setFormats(formats);
-        }
-        LayOut(*chunk.layout, font(), layoutDirection());
-        chunk.line = chunk.layout->lineAt(0);
-        return chunk;
+    Chunk chunk;
+    chunk.start = start;
+    chunk.length = end - start;
+    chunk.layout = std::make_unique<QTextLayout>(Displayed(QStringView(text_).mid(start, end - start)));
+    if (!preedit_.isEmpty() && cursor_ >= start && cursor_ <= end) {
+        chunk.preeditAt = cursor_ - start;
+        chunk.preeditLength = Length(preedit_);
+        chunk.preeditCursor = preeditCursor_;
+        chunk.layout->setPreeditArea(chunk.preeditAt, preedit_);
+        QList<QTextLayout::FormatRange> formats = preeditFormats_;
+        for (QTextLayout::FormatRange& format : formats) format.start += chunk.preeditAt;
+        chunk.layout->setFormats(formats);
+    }
+    LayOut(*chunk.layout, font(), layoutDirection());
+    chunk.line = chunk.layout->lineAt(0);
+    return chunk;
 }
 
 TEdit::Chunk TEdit::LayOutBefore(int end, int width) const {
-    for (int count = firstChunk;; count *= 2) {
-        int start = std::max(0, end - count);
+    for (qsizetype count = firstChunk;; count *= 2) {
+        int start = static_cast<int>(std::max<qsizetype>(0, end - count));
         if (start > 0 && text_.at(start).isLowSurrogate()) --start;
         Chunk chunk = LayOutBetween(start, end);
         if (start == 0 || chunk.X(end) >= width) return chunk;
