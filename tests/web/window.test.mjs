@@ -169,6 +169,42 @@ describe('keyboard', () => {
 });
 
 describe('commands', () => {
+  // b of `length` characters, zeros and a 5, with a = 1 and c = 6: a
+  // report of 2 × length + 11 characters.
+  async function longReport(length) {
+    return page.evaluate((zeros) => {
+      const box = (id) => document.getElementById(id);
+      box('Edit1').value = '1';
+      box('Edit2').value = `${'0'.repeat(zeros)}5`;
+      box('Edit3').value = '6';
+      box('Button1').click();
+      const label = box('Label3');
+      const range = document.createRange();
+      range.setStart(label.firstChild, label.firstChild.length - 1);
+      range.setEnd(label.firstChild, label.firstChild.length);
+      const last = range.getBoundingClientRect();
+      return { text: label.textContent, last: { width: last.width, right: last.right }, right: label.getBoundingClientRect().right };
+    }, length - 1);
+  }
+
+  test('a report of more characters than a label draws is drawn shortened in its middle, its end drawn', async () => {
+    const drawnCharacters = form.controls.find((control) => control.name === 'Label3').drawnCharacters;
+    const tail = Math.floor((drawnCharacters - 1) / 2);
+    const head = drawnCharacters - 1 - tail;
+    // 99 999 characters, 100 001, and 8 Mi, far past the 2^25 pixels that
+    // the browser lays out of a line.
+    for (const length of [49994, 49995, 4 << 20]) {
+      const zeros = '0'.repeat(length - 1);
+      const report = `D=${zeros}5*${zeros}5-4*1*6=1`;
+      const expected = report.length <= drawnCharacters ? report : `${report.slice(0, head)}…${report.slice(-tail)}`;
+      const drawn = await longReport(length);
+      assert.equal(drawn.text.length, expected.length, `b of ${length}`);
+      assert.ok(drawn.text === expected, `b of ${length}: not drawn as the desktop draws it`);
+      assert.ok(drawn.last.width > 0 && Math.abs(drawn.last.right - drawn.right) < 1, `b of ${length}: D not drawn`);
+    }
+    assert.deepEqual(errors, []);
+  });
+
   test('each button writes its own label and nothing else', async () => {
     await fill('1', '2', '1');
     await page.click('#Button2');
@@ -194,6 +230,7 @@ describe('commands', () => {
       [['abc', 'x', '1'], 'Button2', "'abc' is not a valid floating point value."],
       [['1', '1e200', '1'], 'Button1', 'Floating point overflow.'],
       [['1', '1e200', '1'], 'Button2', 'Floating point overflow.'],
+      [['1', 'ёж', '1'], 'Button1', "'ёж' is not a valid floating point value."],
     ];
     for (const [[a, b, c], button, message] of cases) {
       await fill(a, b, c);

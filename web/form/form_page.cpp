@@ -31,6 +31,7 @@
 #include "window/forms/colors.h"
 #include "window/forms/form_description.h"
 #include "window/forms/form_reader.h"
+#include "window/forms/label.h"
 #include "window/forms/text_metrics.h"
 
 #include <QApplication>
@@ -87,6 +88,7 @@ QJsonObject Control(const ControlDescription& description, const FormDescription
     if (!control.accessibleName().isEmpty()) object["accessibleName"] = control.accessibleName();
     const auto* label = qobject_cast<const kvur::forms::TLabel*>(&control);
     if (label != nullptr && kvur::forms::IsLive(*label)) object["live"] = true;
+    if (label != nullptr) object["drawnCharacters"] = static_cast<qint64>(kvur::forms::MaxDrawnCaptionCharacters);
     return object;
 }
 
