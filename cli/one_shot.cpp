@@ -2,9 +2,9 @@
 #include "cli/one_shot.h"
 
 #include "cli/solve_equation.h"
-#include "cli/terminal_text.h"
 #include "evaluation/failures.h"
 #include "evaluation/full_stop.h"
+#include "evaluation/terminal_text.h"
 
 namespace kvur::cli {
 
