@@ -9,9 +9,9 @@
 #include "cli/batch_loop.h"
 #include "cli/one_shot.h"
 #include "cli/output.h"
-#include "cli/terminal_text.h"
 #include "cli/usage.h"
 #include "evaluation/decimal_separator.h"
+#include "evaluation/terminal_text.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     try {
         arguments = ParseArguments({argv + 1, static_cast<std::size_t>(argc - 1)});
     } catch (const UsageError& error) {
-        Complain(err, "kvur-cli: " + TerminalText(error.what()) + "\n\n" + std::string(kUsage));
+        Complain(err, "kvur-cli: " + kvur::TerminalText(error.what()) + "\n\n" + std::string(kUsage));
         return 2;
     }
     const char separator = arguments.separator ? *arguments.separator : kvur::LoadDecimalSeparator();

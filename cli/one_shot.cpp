@@ -2,9 +2,9 @@
 #include "cli/one_shot.h"
 
 #include "answer/solve_equation.h"
-#include "cli/terminal_text.h"
 #include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
+#include "evaluation/terminal_text.h"
 
 namespace kvur::cli {
 

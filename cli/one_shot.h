@@ -4,7 +4,7 @@
 // status 0; or the failure's message with its full stop in err and 1.
 //   1 5 6   → out "D=5*5-4*1*6=1\nУравнение имеет два корня\n", 0
 //   abc 1 1 → err "'abc' is not a valid floating point value.\n", 1
-// The message is written for a terminal (terminal_text.h).
+// The message is written for a terminal (evaluation/terminal_text.h).
 #include <array>
 #include <string>
 #include <string_view>

@@ -32,7 +32,12 @@ KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev nlohmann-json3-dev)
 KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
                      g++-i686-linux-gnu libc6-dev-i386-cross
                      g++-arm-linux-gnueabihf libc6-dev-armhf-cross
+                     g++-arm-linux-gnueabi libc6-dev-armel-cross
                      g++-s390x-linux-gnu libc6-dev-s390x-cross
+                     g++-powerpc64le-linux-gnu libc6-dev-ppc64el-cross
+                     g++-mips64el-linux-gnuabi64 libc6-dev-mips64el-cross
+                     g++-mipsel-linux-gnu libc6-dev-mipsel-cross
+                     g++-riscv64-linux-gnu libc6-dev-riscv64-cross
                      qemu-user)
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
