@@ -18,12 +18,16 @@ constexpr int kExponentLimit = 500;
 // longer fraction cannot change the result, so the scale is clamped here.
 constexpr int64_t kVanishingScale = -5120;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 class Cursor {
 public:
     explicit Cursor(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
-    bool AtDigit() const { return !AtEnd() && text_[pos_] >= '0' && text_[pos_] <= '9'; }
+    std::string_view Rest() const { return text_.substr(pos_); }
+    void Skip(size_t count) { pos_ += count; }
+    bool AtDigit() const { return !AtEnd() && IsDigit(text_[pos_]); }
     size_t Position() const { return pos_; }
 
     unsigned NextDigit() { return static_cast<unsigned>(text_[pos_++] - '0'); }
@@ -50,6 +54,23 @@ private:
 // the steps are done in extended arithmetic.
 class Mantissa {
 public:
+    // Below this, M × 10 + digit fits 64 bits for every digit.
+    static constexpr uint64_t kAnyDigitFits = (std::numeric_limits<uint64_t>::max() - 9) / 10;
+
+    // The leading digits of `digits` taken as long as every step is plain
+    // integer arithmetic (at least 19 of them from M = 0); gives their count.
+    size_t TakeWhole(std::string_view digits) {
+        if (extended_) return 0;
+        size_t taken = 0;
+        uint64_t whole = whole_;
+        while (taken < digits.size() && whole < kAnyDigitFits && IsDigit(digits[taken])) {
+            whole = whole * 10 + static_cast<unsigned>(digits[taken] - '0');
+            ++taken;
+        }
+        whole_ = whole;
+        return taken;
+    }
+
     void Take(unsigned digit) {
         if (!extended_) {
             if (whole_ <= (std::numeric_limits<uint64_t>::max() - digit) / 10) {
@@ -84,6 +105,7 @@ bool ReadSign(Cursor& in) {
 // difference.
 int64_t TakeDigits(Cursor& in, Mantissa& mantissa) {
     const size_t start = in.Position();
+    in.Skip(mantissa.TakeWhole(in.Rest()));
     while (in.AtDigit() && !mantissa.Overflowed()) mantissa.Take(in.NextDigit());
     return static_cast<int64_t>(in.Position() - start);
 }
@@ -101,7 +123,7 @@ int ReadExponent(Cursor& in) {
 
 }  // namespace
 
-Extended ParseNumber(std::string_view text, char separator) {
+Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     Cursor in(text);
     in.SkipBlanks();
     const bool negative = ReadSign(in);
@@ -111,18 +133,20 @@ Extended ParseNumber(std::string_view text, char separator) {
     TakeDigits(in, mantissa);
     int64_t fractionDigits = 0;
     if (in.Accept(separator)) fractionDigits = TakeDigits(in, mantissa);
-    if (in.Position() == bodyStart) throw InvalidNumberText(text);
+    if (in.Position() == bodyStart) return Failure::InvalidNumber(text);
 
     int exponent = 0;
     if (in.Accept('E') || in.Accept('e')) exponent = ReadExponent(in);
     in.SkipBlanks();
-    if (!in.AtEnd() || mantissa.Overflowed()) throw InvalidNumberText(text);
+    if (!in.AtEnd() || mantissa.Overflowed()) return Failure::InvalidNumber(text);
 
     const int64_t scale = std::max(exponent - fractionDigits, kVanishingScale);
     FloatFlags flags;
     const Extended value = ScaleByPowerOfTen(mantissa.Value(), static_cast<int>(scale), flags);
-    if (flags.overflow) throw InvalidNumberText(text);
+    if (flags.overflow) return Failure::InvalidNumber(text);
     return negative ? Negate(value) : value;
 }
+
+Extended ParseNumber(std::string_view text, char separator) { return TryParseNumber(text, separator).ValueOrThrow(); }
 
 }  // namespace kvur
