@@ -9,7 +9,6 @@
 namespace kvur {
 namespace {
 
-constexpr int kSignShift = 15;
 constexpr uint16_t kExponentMask = 0x7fff;
 constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
@@ -421,14 +420,6 @@ uint64_t UInt64FromIntegralExtended(Extended x) {
     if (u.kind != Kind::Finite || u.exponent < 0) return 0;
     return u.significand >> (63 - u.exponent);
 }
-
-Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
-
-bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
-
-bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.significand == 0; }
-
-bool IsFinite(Extended x) { return (x.signExponent & kExponentMask) != kExponentMask; }
 
 bool IsNaN(Extended x) { return Unpack(x).kind == Kind::NaN; }
 
