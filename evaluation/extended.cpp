@@ -182,6 +182,17 @@ Unpacked Unpack(Extended x) {
     return {Kind::Finite, negative, biased - kExtendedBias, x.significand};
 }
 
+// A finite nonzero value in its normal encoding: what Unpack makes a
+// Finite operand of as it stands.
+bool IsNormal(Extended x) {
+    const int biased = x.signExponent & kExponentMask;
+    return biased != 0 && biased != kExponentMask && (x.significand & kLeadingBit) != 0;
+}
+
+Unpacked UnpackNormal(Extended x) {
+    return {Kind::Finite, IsNegative(x), (x.signExponent & kExponentMask) - kExtendedBias, x.significand};
+}
+
 Extended Infinity(bool negative) {
     return {static_cast<uint16_t>((negative ? 0x8000 : 0) | kExponentMask), kLeadingBit};
 }
@@ -222,6 +233,8 @@ bool IsSpecial(Unpacked u) {
 // values.
 template <class Numbers>
 Extended PropagateNaNOr(Extended a, Extended b, FloatFlags& flags, Numbers numbers) {
+    // The common case first: two normal encodings unpack without a question.
+    if (IsNormal(a) && IsNormal(b)) return numbers(UnpackNormal(a), UnpackNormal(b));
     const Unpacked ua = Unpack(a);
     const Unpacked ub = Unpack(b);
     if (IsSpecial(ua) || IsSpecial(ub)) return PropagateNaN(a, ua, b, ub, flags);

@@ -25,8 +25,6 @@ public:
     explicit Cursor(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
-    std::string_view Rest() const { return text_.substr(pos_); }
-    void Skip(size_t count) { pos_ += count; }
     bool AtDigit() const { return !AtEnd() && IsDigit(text_[pos_]); }
     size_t Position() const { return pos_; }
 
@@ -54,23 +52,6 @@ private:
 // the steps are done in extended arithmetic.
 class Mantissa {
 public:
-    // Below this, M × 10 + digit fits 64 bits for every digit.
-    static constexpr uint64_t kAnyDigitFits = (std::numeric_limits<uint64_t>::max() - 9) / 10;
-
-    // The leading digits of `digits` taken as long as every step is plain
-    // integer arithmetic (at least 19 of them from M = 0); gives their count.
-    size_t TakeWhole(std::string_view digits) {
-        if (extended_) return 0;
-        size_t taken = 0;
-        uint64_t whole = whole_;
-        while (taken < digits.size() && whole < kAnyDigitFits && IsDigit(digits[taken])) {
-            whole = whole * 10 + static_cast<unsigned>(digits[taken] - '0');
-            ++taken;
-        }
-        whole_ = whole;
-        return taken;
-    }
-
     void Take(unsigned digit) {
         if (!extended_) {
             if (whole_ <= (std::numeric_limits<uint64_t>::max() - digit) / 10) {
@@ -105,7 +86,6 @@ bool ReadSign(Cursor& in) {
 // difference.
 int64_t TakeDigits(Cursor& in, Mantissa& mantissa) {
     const size_t start = in.Position();
-    in.Skip(mantissa.TakeWhole(in.Rest()));
     while (in.AtDigit() && !mantissa.Overflowed()) mantissa.Take(in.NextDigit());
     return static_cast<int64_t>(in.Position() - start);
 }
@@ -121,9 +101,15 @@ int ReadExponent(Cursor& in) {
     return negative ? -exponent : exponent;
 }
 
-}  // namespace
+// A text read up to its scaling: ±M × 10^scale.
+struct Reading {
+    bool negative = false;
+    Extended mantissa;
+    int scale = 0;
+};
 
-Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+// The reading as the syntax above describes it, for any text.
+Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     Cursor in(text);
     in.SkipBlanks();
     const bool negative = ReadSign(in);
@@ -139,12 +125,66 @@ Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     if (in.Accept('E') || in.Accept('e')) exponent = ReadExponent(in);
     in.SkipBlanks();
     if (!in.AtEnd() || mantissa.Overflowed()) return Failure::InvalidNumber(text);
+    return Reading{negative, mantissa.Value(), static_cast<int>(std::max(exponent - fractionDigits, kVanishingScale))};
+}
 
-    const int64_t scale = std::max(exponent - fractionDigits, kVanishingScale);
+// The usual texts in one plain pass: no blanks, [+|-], at most 19 digits
+// around the separator, and an exponent of at most three digits. For those
+// M stays a 64-bit integer (every step exact) and E below the limit, so the
+// reading is the one above; any other text gives false and is read there.
+bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
+    constexpr size_t kMantissaDigits = 19;
+    constexpr size_t kExponentDigits = 3;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto digitsFrom = [&](uint64_t& value, size_t most) {
+        const char* const start = at;
+        while (at != end && IsDigit(*at) && static_cast<size_t>(at - start) < most) {
+            value = value * 10 + static_cast<unsigned>(*at - '0');
+            ++at;
+        }
+        return static_cast<size_t>(at - start);
+    };
+    reading.negative = at != end && *at == '-';
+    if (at != end && (*at == '-' || *at == '+')) ++at;
+    const char* const bodyStart = at;
+    uint64_t mantissa = 0;
+    const size_t wholeDigits = digitsFrom(mantissa, kMantissaDigits);
+    if (at != end && IsDigit(*at)) return false;
+    size_t fractionDigits = 0;
+    if (at != end && *at == separator) {
+        ++at;
+        fractionDigits = digitsFrom(mantissa, kMantissaDigits - wholeDigits);
+    }
+    if (at == bodyStart || (at != end && IsDigit(*at))) return false;
+    uint64_t exponent = 0;
+    bool negativeExponent = false;
+    if (at != end && (*at == 'E' || *at == 'e')) {
+        ++at;
+        negativeExponent = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+')) ++at;
+        digitsFrom(exponent, kExponentDigits);
+    }
+    if (at != end) return false;
+    reading.mantissa = ExtendedFromUInt64(mantissa);
+    reading.scale = (negativeExponent ? -static_cast<int>(exponent) : static_cast<int>(exponent)) -
+                    static_cast<int>(fractionDigits);
+    return true;
+}
+
+}  // namespace
+
+Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+    Reading reading;
+    if (!ReadShortNumber(text, separator, reading)) {
+        const Outcome<Reading> any = ReadAnyNumber(text, separator);
+        if (any.Failed()) return any.GetFailure();
+        reading = any.Value();
+    }
     FloatFlags flags;
-    const Extended value = ScaleByPowerOfTen(mantissa.Value(), static_cast<int>(scale), flags);
+    const Extended value = ScaleByPowerOfTen(reading.mantissa, reading.scale, flags);
     if (flags.overflow) return Failure::InvalidNumber(text);
-    return negative ? Negate(value) : value;
+    return reading.negative ? Negate(value) : value;
 }
 
 Extended ParseNumber(std::string_view text, char separator) { return TryParseNumber(text, separator).ValueOrThrow(); }
