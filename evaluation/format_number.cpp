@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/format_number.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -72,10 +73,19 @@ DecimalForm SignificantDigits(Extended magnitude) {
         fifteen = kTenTo14;
         ++form.exponent;
     }
-    // Fifteen digits, 10^14 ≤ fifteen < 10^15, the last written first.
-    for (std::size_t i = sizeof form.held; i-- > 0; fifteen /= 10) {
-        form.held[i] = static_cast<char>('0' + fifteen % 10);
+    // Fifteen digits, 10^14 ≤ fifteen < 10^15, the last written first, two
+    // at a time from the last pair up, then the first one.
+    static constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
+        std::array<std::array<char, 2>, 100> pairs{};
+        for (std::size_t n = 0; n < 100; ++n) {
+            pairs[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        }
+        return pairs;
+    }();
+    for (int i = static_cast<int>(sizeof form.held) - 2; i > 0; i -= 2, fifteen /= 100) {
+        std::memcpy(form.held + i, kPairs[fifteen % 100].data(), 2);
     }
+    form.held[0] = static_cast<char>('0' + fifteen);
     form.count = sizeof form.held;
     while (form.held[form.count - 1] == '0') --form.count;
     return form;

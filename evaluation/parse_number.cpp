@@ -137,13 +137,15 @@ bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
     constexpr size_t kExponentDigits = 3;
     const char* at = text.data();
     const char* const end = at + text.size();
-    const auto digitsFrom = [&](uint64_t& value, size_t most) {
+    const auto digitsFrom = [&at, end](uint64_t& value, size_t most) {
         const char* const start = at;
-        while (at != end && IsDigit(*at) && static_cast<size_t>(at - start) < most) {
-            value = value * 10 + static_cast<unsigned>(*at - '0');
-            ++at;
-        }
-        return static_cast<size_t>(at - start);
+        const char* const stop = start + std::min(most, static_cast<size_t>(end - start));
+        uint64_t digits = value;
+        const char* next = start;
+        for (; next != stop && IsDigit(*next); ++next) digits = digits * 10 + static_cast<unsigned>(*next - '0');
+        value = digits;
+        at = next;
+        return static_cast<size_t>(next - start);
     };
     reading.negative = at != end && *at == '-';
     if (at != end && (*at == '-' || *at == '+')) ++at;
