@@ -83,7 +83,7 @@ DecimalForm SignificantDigits(Extended magnitude) {
         return pairs;
     }();
     for (int i = static_cast<int>(sizeof form.held) - 2; i > 0; i -= 2, fifteen /= 100) {
-        std::memcpy(form.held + i, kPairs[fifteen % 100].data(), 2);
+        std::memcpy(form.held + i, kPairs[static_cast<std::size_t>(fifteen % 100)].data(), 2);
     }
     form.held[0] = static_cast<char>('0' + fifteen);
     form.count = sizeof form.held;
