@@ -11,8 +11,9 @@ a, b and c through the boxes' editable-text interfaces (deleting what is
 there, inserting the new text, reading it back), presses "Дискриминант" and
 then "Корень" by their press actions and reads each answer once the press
 has taken: the result through the label's text interface, or the error
-box's message through its text interface, after which it presses the box's
-OK by its action and walks the tree again until no box is showing. The cases go round valid triples, overflows,
+box's message through its text interface, after which it presses the
+button again beneath the box (it must do nothing), presses the box's OK by
+its action and walks the tree again until no box is showing. The cases go round valid triples, overflows,
 texts that are no numbers and empty boxes; CASES of them (60 unless given)
 must all be answered, each as it should be, and the program must still be
 running at the end. Expects the C locale's decimal point.
@@ -135,6 +136,11 @@ def answer(application, button, label, expected):
     if found is None or isinstance(found, str):
         return found
     message = message_of(found)
+    # Pressed again beneath the box, the button does nothing.
+    press(button)
+    wait(lambda: not button.getState().contains(pyatspi.STATE_PRESSED) or None)
+    if len(boxes(application)) != 1:
+        return f"a second box over {message!r}"
     return message if close(application, found) else f"a box that stayed: {message!r}"
 
 
