@@ -7,52 +7,160 @@ import createKvurModule from '../kvur-module.js';
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// TypedArray's own getters read a view's internal slots: a Proxy or an
+// object dressed up as a Uint8Array gets undefined or a TypeError from them
+// instead of the size it claims.
+const typedArray = Object.getPrototypeOf(Uint8Array.prototype);
+const kindOf = Object.getOwnPropertyDescriptor(typedArray, Symbol.toStringTag).get;
+const byteLengthOf = Object.getOwnPropertyDescriptor(typedArray, 'byteLength').get;
+const isUint8Array = (value) => kindOf.call(value) === 'Uint8Array';
+
+// A lone surrogate as the \u escape that JSON.stringify writes for it, so
+// that a request line in a string is answered as the same request object.
+const loneSurrogate = /[\ud800-\udfff]/gu;
+const escapeLoneSurrogates = (text) =>
+  text.isWellFormed() ? text : text.replace(loneSurrogate, (unit) => `\\u${unit.charCodeAt(0).toString(16)}`);
+
+// An evaluation request {a, b, c} (with or without "separator") whose texts
+// go to the module as they are, for the answer that the request line would
+// get; null for any other request, which goes as its line.
+const evaluationKeys = ['a', 'b', 'c', 'separator'];
+function evaluationTexts(request) {
+  if (typeof request !== 'object' || request === null || Object.getPrototypeOf(request) !== Object.prototype) return null;
+  if ('toJSON' in request) return null;
+  const keys = Object.keys(request);
+  const count = keys.length;
+  if (count < 3 || count > 4) return null;
+  for (const key of keys) if (!evaluationKeys.includes(key)) return null;
+  if (count === 3 && keys.includes('separator')) return null;
+  const texts = count === 3 ? [request.a, request.b, request.c] : [request.a, request.b, request.c, request.separator];
+  for (const text of texts) if (typeof text !== 'string') return null;
+  return texts;
+}
+
+// The three verdicts' places, as kvur_solve gives them.
+const verdictCount = 3;
+// kvur_solve's other results (web/module/module.cpp).
+const failed = 3;
+const ownSeparatorRefused = 4;
+// Far below the longest request line: texts of this size need no check.
+const shortTexts = 1 << 16;
+const ascii = /^[\0-\x7f]*$/;
+
 export async function loadModule() {
   const module = await createKvurModule();
 
-  function put(bytes) {
-    const at = module._kvur_input(bytes.length);
-    module.HEAPU8.set(bytes, at);
-  }
   // Most texts are ASCII, whose bytes are their character codes: written
   // straight into the module's memory, they skip TextEncoder, which costs
   // more than the evaluation itself for a request of a few dozen bytes.
-  function putText(text) {
-    const at = module._kvur_input(text.length);
-    const heap = module.HEAPU8;  // after the call: the memory may have grown
+  // False at the first other character.
+  function writeAscii(text, at) {
+    const heap = module.HEAPU8;  // after the call that made room: the memory may have grown
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
-      if (code >= 0x80) {
-        put(encoder.encode(text));
-        return;
-      }
+      if (code >= 0x80) return false;
       heap[at + i] = code;
     }
+    return true;
   }
-  function take(at) {
-    return decoder.decode(module.HEAPU8.subarray(at, at + module._kvur_result_size()));
+  function writeBytes(parts, at) {
+    for (const part of parts) {
+      module.HEAPU8.set(part, at);
+      at += part.length;
+    }
   }
-  // Hands `text` to the exported function and returns what it returns.
-  const call = (text, exported) => {
-    if (typeof text === 'string') putText(text);
-    else put(text);
-    return exported();
-  };
+  // Texts one after another into the input: their sizes in bytes. Where the
+  // memory is short, the module knows it and says so.
+  function putTexts(texts) {
+    const sizes = texts.map((text) => text.length);
+    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    if (!at) return sizes;
+    for (let i = 0, to = at; i < texts.length; to += sizes[i++]) {
+      if (!writeAscii(texts[i], to)) return putEncoded(texts);
+    }
+    return sizes;
+  }
+  function putEncoded(texts) {
+    const parts = texts.map((text) => encoder.encode(text));
+    const sizes = parts.map((part) => part.length);
+    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    if (at) writeBytes(parts, at);
+    return sizes;
+  }
+  // A request line into the module's room for it; a line that it cannot
+  // take (too long, or the memory is short) is answered as such.
+  function putRequestBytes(bytes, size) {
+    const at = module._kvur_request(size);
+    if (at) module.HEAPU8.set(bytes, at);
+  }
+  function putRequestText(text) {
+    // A line longer than the room in characters is longer in bytes too.
+    const at = module._kvur_request(text.length);
+    if (!at || writeAscii(text, at)) return;
+    const bytes = encoder.encode(escapeLoneSurrogates(text));
+    putRequestBytes(bytes, bytes.length);
+  }
+
+  const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
+  const take = (at) => decoder.decode(result(at));
+  // A result of ASCII only, without a decoder's cost.
+  const takeAscii = (at) => String.fromCharCode.apply(null, result(at));
+  const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
+
+  // kvur_solve's result as the request's answer object; `read` takes the
+  // evaluation's result.
+  function solved(texts, read) {
+    const sizes = putTexts(texts);
+    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
+    if (status === ownSeparatorRefused) return null;
+    if (status === failed) {
+      const text = take(module._kvur_result());
+      const classSize = module._kvur_failure_class_size();
+      return { error: text.slice(0, classSize), message: text.slice(classSize) };
+    }
+    const text = read(module._kvur_result());
+    return {
+      a: text.slice(0, 16), b: text.slice(16, 32), c: text.slice(32, 48), d: text.slice(48, 64),
+      report: text.slice(64), verdict: verdicts[status],
+    };
+  }
+  // Short ASCII texts give a report of ASCII.
+  const isShortAscii = (texts) => texts.reduce((sum, text) => sum + text.length, 0) <= shortTexts &&
+    texts.every((text) => ascii.test(text));
 
   return {
     // One request of the batch protocol → the object kvur-cli --batch
-    // prints for it. A request object is sent as JSON; a string or a
-    // Uint8Array is taken as the request line itself.
+    // prints for it. A request object is sent as JSON (an evaluation's
+    // texts as they are); a string or a Uint8Array is taken as the request
+    // line itself.
     //   {parse: '1.5'} → {value: '3fff:c000000000000000'}
     //   'not json' → {error: 'BadRequest', message: …}
     answer(request) {
-      const line = typeof request === 'string' || request instanceof Uint8Array ? request : JSON.stringify(request);
-      return JSON.parse(take(call(line ?? 'null', module._kvur_answer)));
+      const texts = evaluationTexts(request);
+      const answer = texts && isShortAscii(texts) && solved(texts, takeAscii);
+      if (answer) return answer;
+      if (isUint8Array(request)) {
+        putRequestBytes(request, byteLengthOf.call(request));
+      } else if (request instanceof Uint8Array) {
+        throw new TypeError('window.kvur.answer: an object that poses as a Uint8Array is no request');
+      } else {
+        putRequestText(typeof request === 'string' ? request : JSON.stringify(request) ?? 'null');
+      }
+      return JSON.parse(take(module._kvur_answer()));
     },
+    // The window's commands on the coefficients' texts: the answer to the
+    // request {a, b, c}.
+    solve: (a, b, c) => solved([a, b, c], take),
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
-    errorBoxText: (message) => take(call(message, module._kvur_error_box_text)),
+    errorBoxText(message) {
+      putTexts([message]);
+      return take(module._kvur_error_box_text());
+    },
     // The browser's decimal point ("," or "٫") taken by the desktop's rule.
-    useDecimalSeparator: (decimal) => call(decimal, module._kvur_use_decimal_separator),
+    useDecimalSeparator(decimal) {
+      putTexts([decimal]);
+      module._kvur_use_decimal_separator();
+    },
   };
 }

@@ -130,8 +130,8 @@ function commands(controls, roles, kvur, errorBox) {
   const [a, b, c] = roles.coefficients.map((name) => controls[name]);
   const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
   const run = (show) => () => {
-    if (!kvur.answer) return;
-    const answer = kvur.answer({ a: a.value, b: b.value, c: c.value });
+    if (!kvur.solve) return;
+    const answer = kvur.solve(a.value, b.value, c.value);
     if (answer.error) {
       reportFailure(errorBox, kvur.errorBoxText(answer.message));
       return;
