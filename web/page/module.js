@@ -24,16 +24,17 @@ const escapeLoneSurrogates = (text) =>
 // An evaluation request {a, b, c} (with or without "separator") whose texts
 // go to the module as they are, for the answer that the request line would
 // get; null for any other request, which goes as its line.
-const evaluationKeys = ['a', 'b', 'c', 'separator'];
 function evaluationTexts(request) {
   if (typeof request !== 'object' || request === null || Object.getPrototypeOf(request) !== Object.prototype) return null;
   if ('toJSON' in request) return null;
   const keys = Object.keys(request);
-  const count = keys.length;
-  if (count < 3 || count > 4) return null;
-  for (const key of keys) if (!evaluationKeys.includes(key)) return null;
-  if (count === 3 && keys.includes('separator')) return null;
-  const texts = count === 3 ? [request.a, request.b, request.c] : [request.a, request.b, request.c, request.separator];
+  let separator = false;
+  for (const key of keys) {
+    if (key === 'separator') separator = true;
+    else if (key !== 'a' && key !== 'b' && key !== 'c') return null;
+  }
+  if (keys.length !== (separator ? 4 : 3)) return null;
+  const texts = separator ? [request.a, request.b, request.c, request.separator] : [request.a, request.b, request.c];
   for (const text of texts) if (typeof text !== 'string') return null;
   return texts;
 }
@@ -45,7 +46,6 @@ const failed = 3;
 const ownSeparatorRefused = 4;
 // Far below the longest request line: texts of this size need no check.
 const shortTexts = 1 << 16;
-const ascii = /^[\0-\x7f]*$/;
 
 export async function loadModule() {
   const module = await createKvurModule();
@@ -70,13 +70,14 @@ export async function loadModule() {
     }
   }
   // Texts one after another into the input: their sizes in bytes. Where the
-  // memory is short, the module knows it and says so.
-  function putTexts(texts) {
+  // memory is short, the module knows it and says so. With `asciiOnly`,
+  // null at a text that is not ASCII.
+  function putTexts(texts, asciiOnly = false) {
     const sizes = texts.map((text) => text.length);
     const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
     if (!at) return sizes;
     for (let i = 0, to = at; i < texts.length; to += sizes[i++]) {
-      if (!writeAscii(texts[i], to)) return putEncoded(texts);
+      if (!writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
     }
     return sizes;
   }
@@ -103,14 +104,27 @@ export async function loadModule() {
 
   const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
   const take = (at) => decoder.decode(result(at));
-  // A result of ASCII only, without a decoder's cost.
-  const takeAscii = (at) => String.fromCharCode.apply(null, result(at));
+  // A result of ASCII only: its bytes are its character codes, gathered in
+  // an array of their own, which String.fromCharCode takes faster than a
+  // view of the memory or a TextDecoder call.
+  const codes = [];
+  function takeAscii(at) {
+    const size = module._kvur_result_size();
+    const heap = module.HEAPU8;
+    codes.length = size;
+    for (let i = 0; i < size; i++) codes[i] = heap[at + i];
+    return String.fromCharCode.apply(null, codes);
+  }
   const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
 
-  // kvur_solve's result as the request's answer object; `read` takes the
-  // evaluation's result.
-  function solved(texts, read) {
-    const sizes = putTexts(texts);
+  // kvur_solve's result as the answer object to the request {a, b, c}
+  // (texts[3] its separator); `read` takes the evaluation's result. Null
+  // where the request's line has to be answered instead: with `asciiOnly`,
+  // for a text that is not ASCII, and for a separator that the line's
+  // answer refuses.
+  function solved(texts, read, asciiOnly) {
+    const sizes = putTexts(texts, asciiOnly);
+    if (!sizes) return null;
     const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
     if (status === ownSeparatorRefused) return null;
     if (status === failed) {
@@ -124,9 +138,13 @@ export async function loadModule() {
       report: text.slice(64), verdict: verdicts[status],
     };
   }
-  // Short ASCII texts give a report of ASCII.
-  const isShortAscii = (texts) => texts.reduce((sum, text) => sum + text.length, 0) <= shortTexts &&
-    texts.every((text) => ascii.test(text));
+  // Short ASCII texts (ASCII is checked as they are written) give a
+  // report of ASCII.
+  function answerEvaluation(texts) {
+    let total = 0;
+    for (const text of texts) total += text.length;
+    return total <= shortTexts ? solved(texts, takeAscii, true) : null;
+  }
 
   return {
     // One request of the batch protocol → the object kvur-cli --batch
@@ -137,7 +155,7 @@ export async function loadModule() {
     //   'not json' → {error: 'BadRequest', message: …}
     answer(request) {
       const texts = evaluationTexts(request);
-      const answer = texts && isShortAscii(texts) && solved(texts, takeAscii);
+      const answer = texts && answerEvaluation(texts);
       if (answer) return answer;
       if (isUint8Array(request)) {
         putRequestBytes(request, byteLengthOf.call(request));
@@ -150,7 +168,7 @@ export async function loadModule() {
     },
     // The window's commands on the coefficients' texts: the answer to the
     // request {a, b, c}.
-    solve: (a, b, c) => solved([a, b, c], take),
+    solve: (a, b, c) => solved([a, b, c], take, false),
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
     errorBoxText(message) {
