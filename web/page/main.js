@@ -30,12 +30,17 @@ function loadFonts() {
 // format is read for the first time, which loads its locale data (some
 // 30 ms), and the window is made; its buttons wait for the module.
 async function start() {
-  const loading = Promise.all([loadModule(), loadFonts()]);
+  // Marked for the benchmark, which reports what the module's start costs.
+  const module = loadModule().then((loaded) => {
+    performance.mark('kvur-module');
+    return loaded;
+  });
+  const loading = Promise.all([module, loadFonts()]);
   const decimalPoint = browserDecimalPoint();
   const kvur = {};
   buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
-  const [module] = await loading;
-  Object.assign(kvur, module);
+  const [loaded] = await loading;
+  Object.assign(kvur, loaded);
   kvur.useDecimalSeparator(decimalPoint);
   window.addEventListener('languagechange', () => kvur.useDecimalSeparator(browserDecimalPoint()));
   window.kvur.answer = kvur.answer;
