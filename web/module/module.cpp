@@ -43,7 +43,7 @@ char separator = '.';
 enum class Input { Held, TooLong, NoMemory };
 Input held = Input::Held;
 
-// How kvur_solve ended; a verdict is given by its place in verdicts().
+// How kvur_solve ended, when not with a verdict's place in Verdicts().
 enum Solved : int { kFailed = 3, kOwnSeparatorRefused = 4 };
 
 // The failure's class, ahead of its message in the result.
@@ -65,11 +65,18 @@ int VerdictPlace(const std::string& verdict) {
     return place;
 }
 
-// What the page answers when the module's memory cannot grow any further,
-// in the words kvur-cli stops with.
+// The failure when the module's memory cannot grow any further, in the
+// words kvur-cli stops with.
+constexpr std::string_view kOutOfMemoryClass = "EOutOfMemory";
+constexpr std::string_view kOutOfMemoryMessage = "out of memory";
+
 void WriteOutOfMemoryAnswer() {
     result.Clear();
-    result.Append(R"({"error":"EOutOfMemory","message":"out of memory"})");
+    result.Append(R"({"error":")");
+    result.Append(kOutOfMemoryClass);
+    result.Append(R"(","message":")");
+    result.Append(kOutOfMemoryMessage);
+    result.Append("\"}");
 }
 
 void WriteFailure(std::string_view className, std::string_view message) {
@@ -78,6 +85,8 @@ void WriteFailure(std::string_view className, std::string_view message) {
     result.Append(message);
     failureClassSize = static_cast<std::uint32_t>(className.size());
 }
+
+void WriteOutOfMemoryFailure() { WriteFailure(kOutOfMemoryClass, kOutOfMemoryMessage); }
 
 const char* Kept() { return result.Held().data(); }
 
@@ -156,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE const char* kvur_answer() {
 //   "x" "1" "1" → kFailed, "EConvertError'x' is not a valid floating point value"
 EMSCRIPTEN_KEEPALIVE int kvur_solve(std::size_t aSize, std::size_t bSize, std::size_t cSize, bool ownSeparator) {
     if (held != Input::Held) {
-        WriteFailure("EOutOfMemory", "out of memory");
+        WriteOutOfMemoryFailure();
         return kFailed;
     }
     const std::string_view texts(input);
@@ -175,7 +184,7 @@ EMSCRIPTEN_KEEPALIVE int kvur_solve(std::size_t aSize, std::size_t bSize, std::s
             WriteFailure(failure.ClassName(), failure.Message());
         }
     } catch (const std::bad_alloc&) {
-        WriteFailure("EOutOfMemory", "out of memory");
+        WriteOutOfMemoryFailure();
     }
     return kFailed;
 }
