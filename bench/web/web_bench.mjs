@@ -3,30 +3,36 @@
 // on 127.0.0.1 (the site of scripts/web.sh, build/web or KVUR_SITE):
 //   node bench/web/web_bench.mjs [--busy N]
 // 1. navigation → ready: from the start of a navigation with empty caches
-//    to window.kvur.ready (module compiled, fonts loaded, window laid out);
+//    to window.kvur.ready (module compiled, fonts loaded, window laid out),
+//    and within it the module's start (fetched, compiled, instantiated);
 //    with --busy N, while N threads keep as many cores busy;
 // 2. a first visit on the wire: the bytes that the server sends (headers
 //    and bodies, as compressed as the browser asked) from a navigation with
 //    empty caches until the service worker holds the site, per file, and
 //    without the font (fonts/), once the server has compressed the site;
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
-//    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test).
+//    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test):
+//    medians of interleaved runs, page and native by turns.
 import { spawnSync } from 'node:child_process';
 import { Worker } from 'node:worker_threads';
 import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../../tests/web/browser.mjs';
 
 const loads = 15;
 const evaluations = 50000;
+const rounds = 7;
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
 
 async function readyTimes(browser, url) {
-  const times = [];
+  const times = { ready: [], module: [] };
   for (let i = 0; i < loads; i++) {
     const context = await browser.createBrowserContext();
     const { page } = await openPage(context, url);
-    times.push(await page.evaluate(() => performance.getEntriesByName('kvur-ready')[0].startTime));
+    const marks = await page.evaluate(() => ['kvur-ready', 'kvur-module'].map(
+      (name) => performance.getEntriesByName(name)[0]?.startTime ?? null));
+    times.ready.push(marks[0]);
+    if (marks[1] !== null) times.module.push(marks[1]);
     await context.close();
   }
   return times;
@@ -80,30 +86,41 @@ function requests() {
   return Array.from({ length: evaluations }, () => ({ a: number(), b: number(), c: number() }));
 }
 
-async function pageEvaluation(browser, url, batch) {
-  const { page } = await openPage(browser, url);
+async function pageEvaluation(page, batch) {
   return page.evaluate((all) => {
-    for (const request of all.slice(0, 1000)) window.kvur.answer(request);  // warm-up
     const start = performance.now();
     for (const request of all) window.kvur.answer(request);
     return ((performance.now() - start) * 1000) / all.length;
   }, batch);
 }
 
-function nativeEvaluation(batch) {
-  const run = (requests) => {
-    const input = requests.map((request) => `${JSON.stringify(request)}\n`).join('');
-    const best = [];
-    for (let i = 0; i < 5; i++) {
-      const start = process.hrtime.bigint();
-      const result = spawnSync(kvurCli, ['--batch'], { stdio: ['pipe', 'ignore', 'inherit'], input, env: nativeEnvironment });
-      if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
-      best.push(Number(process.hrtime.bigint() - start) / 1000);
-    }
-    return Math.min(...best);
+function nativeEvaluation(input, first) {
+  const run = (text) => {
+    const start = process.hrtime.bigint();
+    const result = spawnSync(kvurCli, ['--batch'], { stdio: ['pipe', 'ignore', 'inherit'], input: text, env: nativeEnvironment });
+    if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
+    return Number(process.hrtime.bigint() - start) / 1000;
   };
   // The program's start and end, measured on one request, are left out.
-  return (run(batch) - run(batch.slice(0, 1))) / (batch.length - 1);
+  return (run(input) - run(first)) / (evaluations - 1);
+}
+
+async function evaluationTimes(browser, url, batch) {
+  const { page } = await openPage(browser, url);
+  await page.evaluate((all) => {
+    for (const request of all) window.kvur.answer(request);  // warm-up
+  }, batch.slice(0, 2000));
+  const lines = batch.map((request) => `${JSON.stringify(request)}\n`);
+  const [input, first] = [lines.join(''), lines[0]];
+  const times = { page: [], native: [], ratio: [] };
+  for (let i = 0; i < rounds; i++) {
+    const inPage = await pageEvaluation(page, batch);
+    const natively = nativeEvaluation(input, first);
+    times.page.push(inPage);
+    times.native.push(natively);
+    times.ratio.push(inPage / natively);
+  }
+  return times;
 }
 
 const busyAt = process.argv.indexOf('--busy');
@@ -119,22 +136,24 @@ try {
   const total = (rows) => kib(rows.reduce((sum, row) => sum + row.bytes, 0));
   console.log(`a first visit on the wire: ${visit.length} answers, ${total(visit)}; ` +
     `without the font: ${total(visit.filter((row) => !row.path.startsWith('/fonts/')))} (goal ≤ 100 KiB)`);
+  const spread = (values, unit) => `median ${median(values).toFixed(1)} ${unit}, ` +
+    `min ${Math.min(...values).toFixed(1)} ${unit}, max ${Math.max(...values).toFixed(1)} ${unit}`;
 
   const spinning = busyThreads(busy);
   try {
     const times = await readyTimes(browser, url);
     console.log(`navigation → ready, ${loads} loads with empty caches${busy ? `, ${busy} busy threads` : ''}: ` +
-      `median ${median(times).toFixed(1)} ms, min ${Math.min(...times).toFixed(1)} ms, ` +
-      `max ${Math.max(...times).toFixed(1)} ms (goal < 100 ms)`);
+      `${spread(times.ready, 'ms')} (goal < 100 ms)`);
+    if (times.module.length) console.log(`  of which navigation → module started: ${spread(times.module, 'ms')}`);
   } finally {
     await Promise.all(spinning.map((thread) => thread.terminate()));
   }
 
   const batch = requests();
-  const inPage = await pageEvaluation(browser, url, batch);
-  const natively = nativeEvaluation(batch);
-  console.log(`one evaluation ({a,b,c} → answer), ${evaluations} of them: page ${inPage.toFixed(2)} µs, ` +
-    `native kvur-cli --batch ${natively.toFixed(2)} µs: ${(inPage / natively).toFixed(2)}× (goal within 5×)`);
+  const evaluation = await evaluationTimes(browser, url, batch);
+  console.log(`one evaluation ({a,b,c} → answer), ${evaluations} of them, medians of ${rounds} interleaved runs: ` +
+    `page ${median(evaluation.page).toFixed(2)} µs, native kvur-cli --batch ${median(evaluation.native).toFixed(2)} µs: ` +
+    `${median(evaluation.ratio).toFixed(2)}× (${spread(evaluation.ratio, '×')}; goal ≤ 2.5×)`);
 } finally {
   await browser.close();
   server.close();

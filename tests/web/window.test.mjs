@@ -276,21 +276,36 @@ describe('commands', () => {
 });
 
 describe('decimal separator', () => {
-  test("is the browser's from the start", async () => {
-    const german = await launch('de-DE,de');
-    try {
-      const opened = await openPage(german, url);
-      assert.deepEqual(await opened.page.evaluate(() => [navigator.languages, window.kvur.answer({ format: '3ff8000000000000' })]),
-        [['de-DE', 'de'], { text: '1,5' }]);
-      await opened.page.type('#Edit1', '1');
-      await opened.page.type('#Edit2', '0,5');
-      await opened.page.type('#Edit3', '0');
-      await opened.page.click('#Button1');
-      assert.equal(await opened.page.$eval('#Label3', (label) => label.textContent), 'D=0,5*0,5-4*1*0=0,25');
-    } finally {
-      await german.close();
-    }
+  // The page reads the browser's number format once it is idle, or at the
+  // first answer or command before that, which a page that never idles
+  // shows.
+  const neverIdle = (opening) => opening.evaluateOnNewDocument(() => {
+    window.requestIdleCallback = () => 0;
   });
+  const cases = [
+    ['from the start', undefined, 'answer'],
+    ['at the first answer before the page is idle', neverIdle, 'answer'],
+    ['at the first command before the page is idle', neverIdle, 'command'],
+  ];
+  for (const [when, before, first] of cases) {
+    test(`is the browser's ${when}`, async () => {
+      const german = await launch('de-DE,de');
+      try {
+        const opened = await openPage(german, url, { before });
+        const answer = async () => assert.deepEqual(await opened.page.evaluate(
+          () => [navigator.languages, window.kvur.answer({ format: '3ff8000000000000' })]), [['de-DE', 'de'], { text: '1,5' }]);
+        if (first === 'answer') await answer();
+        await opened.page.type('#Edit1', '1');
+        await opened.page.type('#Edit2', '0,5');
+        await opened.page.type('#Edit3', '0');
+        await opened.page.click('#Button1');
+        assert.equal(await opened.page.$eval('#Label3', (label) => label.textContent), 'D=0,5*0,5-4*1*0=0,25');
+        if (first === 'command') await answer();
+      } finally {
+        await german.close();
+      }
+    });
+  }
 
   test("follows the browser's languages, read again when they change", async () => {
     await page.close();

@@ -26,20 +26,43 @@ function loadFonts() {
   );
 }
 
-// While the module and the fonts are on their way, the browser's number
-// format is read for the first time, which loads its locale data (some
-// 30 ms), and the window is made; its buttons wait for the module.
+// While the module and the fonts are on their way, the window is made; its
+// buttons wait for the module. The browser's number format is read when
+// the page is up and idle, or at the first answer before that: its first
+// use loads the locale data (some 25 ms of the main thread), which the page
+// need not wait for.
 async function start() {
-  const loading = Promise.all([loadModule(), loadFonts()]);
-  const decimalPoint = browserDecimalPoint();
+  // Marked for the benchmark, which reports what the module's start costs.
+  const module = loadModule().then((loaded) => {
+    performance.mark('kvur-module');
+    return loaded;
+  });
+  const loading = Promise.all([module, loadFonts()]);
   const kvur = {};
   buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
-  const [module] = await loading;
-  Object.assign(kvur, module);
-  kvur.useDecimalSeparator(decimalPoint);
-  window.addEventListener('languagechange', () => kvur.useDecimalSeparator(browserDecimalPoint()));
+  const [loaded] = await loading;
+  let separatorRead = false;
+  const readSeparator = () => {
+    separatorRead = true;
+    loaded.useDecimalSeparator(browserDecimalPoint());
+  };
+  const separatorFirst = () => {
+    if (!separatorRead) readSeparator();
+  };
+  Object.assign(kvur, loaded, {
+    answer(request) {
+      separatorFirst();
+      return loaded.answer(request);
+    },
+    solve(a, b, c) {
+      separatorFirst();
+      return loaded.solve(a, b, c);
+    },
+  });
+  window.addEventListener('languagechange', readSeparator);
   window.kvur.answer = kvur.answer;
   performance.mark('kvur-ready');
+  (window.requestIdleCallback ?? setTimeout)(separatorFirst);
 }
 
 window.kvur = {

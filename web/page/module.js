@@ -7,25 +7,68 @@ import createKvurModule from '../kvur-module.js';
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// TypedArray's own getters read a view's internal slots: a Proxy or an
+// object dressed up as a Uint8Array gets undefined or a TypeError from them
+// instead of the size it claims.
+const typedArray = Object.getPrototypeOf(Uint8Array.prototype);
+const kindOf = Object.getOwnPropertyDescriptor(typedArray, Symbol.toStringTag).get;
+const byteLengthOf = Object.getOwnPropertyDescriptor(typedArray, 'byteLength').get;
+const isUint8Array = (value) => kindOf.call(value) === 'Uint8Array';
+
+// A lone surrogate as the \u escape that JSON.stringify writes for it, so
+// that a request line in a string is answered as the same request object.
+const loneSurrogate = /[\ud800-\udfff]/gu;
+const escapeLoneSurrogates = (text) =>
+  text.isWellFormed() ? text : text.replace(loneSurrogate, (unit) => `\\u${unit.charCodeAt(0).toString(16)}`);
+
+// An evaluation request {a, b, c} (with or without "separator") whose texts
+// go to the module as they are, for the answer that the request line would
+// get; null for any other request, which goes as its line.
+function evaluationTexts(request) {
+  if (typeof request !== 'object' || request === null || Object.getPrototypeOf(request) !== Object.prototype) return null;
+  if ('toJSON' in request) return null;
+  const keys = Object.keys(request);
+  let separator = false;
+  for (const key of keys) {
+    if (key === 'separator') separator = true;
+    else if (key !== 'a' && key !== 'b' && key !== 'c') return null;
+  }
+  if (keys.length !== (separator ? 4 : 3)) return null;
+  const texts = separator ? [request.a, request.b, request.c, request.separator] : [request.a, request.b, request.c];
+  for (const text of texts) if (typeof text !== 'string') return null;
+  return texts;
+}
+
+// The three verdicts' places, as kvur_solve gives them.
+const verdictCount = 3;
+// kvur_solve's other results (web/module/module.cpp).
+const failed = 3;
+const ownSeparatorRefused = 4;
+// Far below the longest request line: texts of this size need no check.
+const shortTexts = 1 << 16;
+
+// The line of a request object, as kvur-cli --batch would read it; null
+// where the browser cannot hold a string that long (a RangeError in
+// chromium, an InternalError in Firefox). An object that is no JSON at all
+// (a cycle, a BigInt) still throws its TypeError.
+function requestLine(request) {
+  try {
+    return JSON.stringify(request) ?? 'null';
+  } catch (failure) {
+    if (failure instanceof TypeError) throw failure;
+    return null;
+  }
+}
+
 export async function loadModule() {
   const module = await createKvurModule();
 
-  function put(bytes) {
-    const at = module._kvur_input(bytes.length);
-    module.HEAPU8.set(bytes, at);
-  }
   // Most texts are ASCII, whose bytes are their character codes: written
-  // straight into the module's memory at `at`, they skip making an array of
-  // their bytes first. A short one goes byte by byte (TextEncoder costs more
-  // than the evaluation itself for a request of a few dozen bytes), a long
-  // one through encodeInto, which has read all of it only if it was ASCII.
-  // False, with some of it written, for a text that is not ASCII.
+  // straight into the module's memory, they skip TextEncoder, which costs
+  // more than the evaluation itself for a request of a few dozen bytes.
+  // False at the first other character.
   function writeAscii(text, at) {
-    const heap = module.HEAPU8;
-    if (text.length > 256) {
-      const { read, written } = encoder.encodeInto(text, heap.subarray(at, at + text.length));
-      return read === text.length && written === text.length;
-    }
+    const heap = module.HEAPU8;  // after the call that made room: the memory may have grown
     for (let i = 0; i < text.length; i++) {
       const code = text.charCodeAt(i);
       if (code >= 0x80) return false;
@@ -33,57 +76,124 @@ export async function loadModule() {
     }
     return true;
   }
-  function putText(text) {
-    if (!writeAscii(text, module._kvur_input(text.length))) put(encoder.encode(text));
-  }
-  // The texts one after another; their sizes in bytes.
-  function putTexts(texts) {
-    let at = module._kvur_input(texts.reduce((sum, text) => sum + text.length, 0));
-    for (const text of texts) {
-      if (!writeAscii(text, at)) {
-        const encoded = texts.map((each) => encoder.encode(each));
-        const start = module._kvur_input(encoded.reduce((sum, bytes) => sum + bytes.length, 0));
-        encoded.reduce((offset, bytes) => (module.HEAPU8.set(bytes, offset), offset + bytes.length), start);
-        return encoded.map((bytes) => bytes.length);
-      }
-      at += text.length;
+  function writeBytes(parts, at) {
+    for (const part of parts) {
+      module.HEAPU8.set(part, at);
+      at += part.length;
     }
-    return texts.map((text) => text.length);
   }
-  // Decoded from a copy: TextDecoder reads the module's growable memory
-  // four times slower than an array of its own.
-  function take(at) {
-    return decoder.decode(module.HEAPU8.slice(at, at + module._kvur_result_size()));
+  // Texts one after another into the input: their sizes in bytes. Where the
+  // memory is short, the module knows it and says so. With `asciiOnly`,
+  // null at a text that is not ASCII.
+  function putTexts(texts, asciiOnly = false) {
+    const sizes = texts.map((text) => text.length);
+    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    if (!at) return sizes;
+    for (let i = 0, to = at; i < texts.length; to += sizes[i++]) {
+      if (!writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
+    }
+    return sizes;
   }
-  // One of the window's commands on the three boxes' texts.
-  const command = (exported, { a, b, c }) => {
-    const text = take(exported(...putTexts([a, b, c])));
-    return module._kvur_failed() ? { failure: text } : { caption: text };
-  };
-  // Hands `text` to the exported function and returns what it returns.
-  const call = (text, exported) => {
-    if (typeof text === 'string') putText(text);
-    else put(text);
-    return exported();
-  };
+  function putEncoded(texts) {
+    const parts = texts.map((text) => encoder.encode(text));
+    const sizes = parts.map((part) => part.length);
+    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    if (at) writeBytes(parts, at);
+    return sizes;
+  }
+  // A request line into the module's room for it; a line that it cannot
+  // take (too long, or the memory is short) is answered as such.
+  function putRequestBytes(bytes, size) {
+    const at = module._kvur_request(size);
+    if (at) module.HEAPU8.set(bytes, at);
+  }
+  function putRequestText(text) {
+    // A line longer than the room in characters is longer in bytes too; a
+    // line that the browser could not even write out (null) is longer than
+    // any: the largest size the module's size_t holds.
+    const at = module._kvur_request(text?.length ?? 0xffffffff);
+    if (!at || writeAscii(text, at)) return;
+    const bytes = encoder.encode(escapeLoneSurrogates(text));
+    putRequestBytes(bytes, bytes.length);
+  }
+
+  const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
+  const take = (at) => decoder.decode(result(at));
+  // A result of ASCII only: its bytes are its character codes, gathered in
+  // an array of their own, which String.fromCharCode takes faster than a
+  // view of the memory or a TextDecoder call.
+  const codes = [];
+  function takeAscii(at) {
+    const size = module._kvur_result_size();
+    const heap = module.HEAPU8;
+    codes.length = size;
+    for (let i = 0; i < size; i++) codes[i] = heap[at + i];
+    return String.fromCharCode.apply(null, codes);
+  }
+  const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
+
+  // kvur_solve's result as the answer object to the request {a, b, c}
+  // (texts[3] its separator); `read` takes the evaluation's result. Null
+  // where the request's line has to be answered instead: with `asciiOnly`,
+  // for a text that is not ASCII, and for a separator that the line's
+  // answer refuses.
+  function solved(texts, read, asciiOnly) {
+    const sizes = putTexts(texts, asciiOnly);
+    if (!sizes) return null;
+    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
+    if (status === ownSeparatorRefused) return null;
+    if (status === failed) {
+      const text = take(module._kvur_result());
+      const classSize = module._kvur_failure_class_size();
+      return { error: text.slice(0, classSize), message: text.slice(classSize) };
+    }
+    const text = read(module._kvur_result());
+    return {
+      a: text.slice(0, 16), b: text.slice(16, 32), c: text.slice(32, 48), d: text.slice(48, 64),
+      report: text.slice(64), verdict: verdicts[status],
+    };
+  }
+  // Short ASCII texts (ASCII is checked as they are written) give a
+  // report of ASCII.
+  function answerEvaluation(texts) {
+    let total = 0;
+    for (const text of texts) total += text.length;
+    return total <= shortTexts ? solved(texts, takeAscii, true) : null;
+  }
 
   return {
     // One request of the batch protocol → the object kvur-cli --batch
-    // prints for it. A request object is sent as JSON; a string or a
-    // Uint8Array is taken as the request line itself.
+    // prints for it. A request object is sent as JSON (an evaluation's
+    // texts as they are); a string or a Uint8Array is taken as the request
+    // line itself.
     //   {parse: '1.5'} → {value: '3fff:c000000000000000'}
     //   'not json' → {error: 'BadRequest', message: …}
     answer(request) {
-      const line = typeof request === 'string' || request instanceof Uint8Array ? request : JSON.stringify(request);
-      return JSON.parse(take(call(line ?? 'null', module._kvur_answer)));
+      const texts = evaluationTexts(request);
+      const answer = texts && answerEvaluation(texts);
+      if (answer) return answer;
+      if (isUint8Array(request)) {
+        putRequestBytes(request, byteLengthOf.call(request));
+      } else if (request instanceof Uint8Array) {
+        throw new TypeError('window.kvur.answer: an object that poses as a Uint8Array is no request');
+      } else {
+        putRequestText(typeof request === 'string' ? request : requestLine(request));
+      }
+      return JSON.parse(take(module._kvur_answer()));
     },
-    // The window's commands: {a, b, c}, the texts of the boxes, → {caption:
-    // the report or the verdict}, or {failure: the error box's text} where
-    // a text is no number or D overflows.
-    //   {a: '1', b: '5', c: '6'} → {caption: 'D=5*5-4*1*6=1'}
-    report: (texts) => command(module._kvur_report, texts),
-    verdict: (texts) => command(module._kvur_verdict, texts),
+    // The window's commands on the coefficients' texts: the answer to the
+    // request {a, b, c}.
+    solve: (a, b, c) => solved([a, b, c], take, false),
+    // A failure's message as the error box shows it: "'x' is not a valid
+    // floating point value" → "… value."
+    errorBoxText(message) {
+      putTexts([message]);
+      return take(module._kvur_error_box_text());
+    },
     // The browser's decimal point ("," or "٫") taken by the desktop's rule.
-    useDecimalSeparator: (decimal) => call(decimal, module._kvur_use_decimal_separator),
+    useDecimalSeparator(decimal) {
+      putTexts([decimal]);
+      module._kvur_use_decimal_separator();
+    },
   };
 }

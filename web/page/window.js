@@ -182,14 +182,14 @@ function commands(form, controls, kvur, errorBox) {
   const { roles } = form;
   const [a, b, c] = roles.coefficients.map((name) => controls[name]);
   const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
-  const run = (command, label) => () => {
-    if (!kvur[command]) return;
-    const result = kvur[command]({ a: a.value, b: b.value, c: c.value });
-    if (result.failure !== undefined) {
-      reportFailure(errorBox, result.failure);
+  const run = (show) => () => {
+    if (!kvur.solve) return;
+    const answer = kvur.solve(a.value, b.value, c.value);
+    if (answer.error) {
+      reportFailure(errorBox, kvur.errorBoxText(answer.message));
       return;
     }
-    setCaption(label, result.caption);
+    show(answer);
   };
   // A label draws a caption too long for the browser's layout shortened in
   // its middle, as the desktop does (the browser cannot lay out a line of
@@ -202,8 +202,8 @@ function commands(form, controls, kvur, errorBox) {
     label.textContent = elideMiddle(caption, drawnCharacters[label.id]);
   };
   return {
-    Button1Click: run('report', report),
-    Button2Click: run('verdict', verdict),
+    Button1Click: run((answer) => setCaption(report, answer.report)),
+    Button2Click: run((answer) => setCaption(verdict, answer.verdict)),
   };
 }
 
