@@ -1,175 +1,335 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch_loop.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <new>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "cli/batch.h"
 
 namespace kvur::cli {
 namespace {
 
-// Lines read straight from a file descriptor, so that whether more input
-// is ready can be asked without blocking.
-class InputLines {
-public:
-    enum class Got { Line, TooLong, End };
+// A block of more than this holds a long line: it is answered by the
+// writer straight to the output, as one job answers, instead of into
+// memory first, where its answer (the report echoes b twice) would cost
+// twice the line again.
+constexpr std::size_t kLongestAnsweredAside = std::size_t{1} << 20;
 
-    InputLines(int fd, std::size_t maxLength) : fd_(fd), maxLength_(maxLength) {}
+bool AnsweredInPlace(const Block& block) { return block.size > kLongestAnsweredAside; }
 
-    // The next line without its '\n', valid until the next call; TooLong
-    // for a line past the limit, whose bytes are gone. Blocks only when no
-    // whole line is buffered.
-    Got Next(std::string_view& line) {
-        for (;;) {
-            const char* start = data_.get() + begin_;  // null before the first read
-            const std::size_t buffered = end_ - begin_;
-            if (const char* newline = FindNewline(begin_ + scanned_)) {
-                const auto length = static_cast<std::size_t>(newline - start);
-                begin_ += length + 1;
-                scanned_ = 0;
-                if (skipping_ || length > maxLength_) {
-                    skipping_ = false;
-                    return Got::TooLong;
-                }
-                line = {start, length};
-                return Got::Line;
-            }
-            scanned_ = buffered;
-            if (skipping_ || buffered > maxLength_) {
-                skipping_ = true;
-                begin_ = end_;
-                scanned_ = 0;
-            }
-            if (ended_) {
-                return LastLine(line);
-            }
-            Fill();
-        }
-    }
-
-    // Whether Next would answer without waiting for the writer.
-    bool Ready() const {
-        if (ended_ || FindNewline(begin_) != nullptr) {
-            return true;
-        }
-        pollfd request{fd_, POLLIN, 0};
-        int ready;
-        do {
-            ready = poll(&request, 1, 0);
-        } while (ready < 0 && errno == EINTR);
-        return ready != 0;  // an error is for the next read to report
-    }
-
-private:
-    static constexpr std::size_t kChunk = 1 << 17;
-
-    const char* FindNewline(std::size_t from) const {
-        return from == end_ ? nullptr : static_cast<const char*>(std::memchr(data_.get() + from, '\n', end_ - from));
-    }
-
-    // The line that the end of the input closes, if any.
-    Got LastLine(std::string_view& line) {
-        if (skipping_) {
-            skipping_ = false;
-            return Got::TooLong;
-        }
-        if (begin_ == end_) {
-            return Got::End;
-        }
-        line = {data_.get() + begin_, end_ - begin_};
-        begin_ = end_;
-        scanned_ = 0;
-        return Got::Line;
-    }
-
-    // Reads one chunk behind what is buffered, moving the unfinished line
-    // to the front first; the buffer grows only for a line longer than it,
-    // by realloc, which moves large blocks by remapping, not copying.
-    void Fill() {
-        const std::size_t kept = end_ - begin_;
-        if (begin_ != 0) {
-            std::memmove(data_.get(), data_.get() + begin_, kept);
-        }
-        begin_ = 0;
-        end_ = kept;
-        if (capacity_ - kept < kChunk) {
-            Grow(std::max(2 * capacity_, kept + kChunk));
-        }
-        ssize_t count;
-        for (;;) {
-            count = read(fd_, data_.get() + end_, capacity_ - end_);
-            if (count >= 0) {
-                break;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                AwaitReadable();
-            } else if (errno != EINTR) {
-                throw InputError(errno, std::generic_category());
-            }
-        }
-        ended_ = count == 0;
-        end_ += static_cast<std::size_t>(count);
-    }
-
-    void Grow(std::size_t capacity) {
-        void* larger = std::realloc(data_.get(), capacity);
-        if (larger == nullptr) {
-            throw std::bad_alloc();
-        }
-        static_cast<void>(data_.release());
-        data_.reset(static_cast<char*>(larger));
-        capacity_ = capacity;
-    }
-
-    void AwaitReadable() const {
-        pollfd ready{fd_, POLLIN, 0};
-        while (poll(&ready, 1, -1) < 0) {
-            if (errno != EINTR) {
-                throw InputError(errno, std::generic_category());
-            }
-        }
-    }
-
-    int fd_;
-    std::size_t maxLength_;
-    struct Free {
-        void operator()(char* data) const { std::free(data); }
-    };
-    std::unique_ptr<char, Free> data_;
-    std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;    // where the next line starts in data_
-    std::size_t end_ = 0;      // the end of what was read
-    std::size_t scanned_ = 0;  // bytes after begin_ known to hold no '\n'
-    bool skipping_ = false;    // inside a line past the limit
-    bool ended_ = false;
-};
-
-}  // namespace
-
-void ServeBatch(int input, Output& out, std::size_t maxRequest) {
-    InputLines lines(input, maxRequest);
-    std::string_view line;
-    for (InputLines::Got got; (got = lines.Next(line)) != InputLines::Got::End;) {
-        if (got == InputLines::Got::TooLong) {
+// The lines of block in order, each answer and its '\n' appended to out;
+// once the stop is requested, no further answer is begun.
+void AnswerBlock(const Block& block, std::size_t maxRequest, Output& out, const BatchStop& stop) {
+    const std::string_view lines = block.Lines();
+    auto tooLong = block.tooLong.begin();
+    for (std::size_t start = 0; start < lines.size() && !stop.Requested();) {
+        const std::size_t end = lines.find('\n', start);
+        const std::string_view line = lines.substr(start, end - start);
+        if (tooLong != block.tooLong.end() && *tooLong == start) {
+            ++tooLong;
+            AppendTooLongAnswer(maxRequest, out);
+        } else if (line.size() > maxRequest) {
             AppendTooLongAnswer(maxRequest, out);
         } else {
             AppendAnswer(line, out);
         }
         out.Append('\n');
-        if (!lines.Ready()) {
-            out.Flush();
+        start = end + 1;
+    }
+}
+
+void AnswerInOrder(BlockReader& reader, Output& out, std::size_t maxRequest, const BatchStop& stop) {
+    Block block;
+    while (reader.Next(block)) {
+        AnswerBlock(block, maxRequest, out, stop);
+        out.Flush();
+    }
+}
+
+// The reader (the caller's thread) hands blocks to the answering threads
+// through a ring of slots; each answers a block into the slot's memory, and
+// one writer thread writes the slots in the order they were read. The ring
+// bounds the memory: a slot is read into again only once written.
+class ParallelBatch {
+public:
+    ParallelBatch(std::size_t maxRequest, Output& out, BatchStop& stop)
+        : maxRequest_(maxRequest), out_(out), stop_(stop) {}
+    // Only an exception out of Start or Run leaves threads running.
+    ~ParallelBatch() {
+        if (writer_.joinable() ||
+            std::any_of(workers_.begin(), workers_.end(), [](const std::thread& worker) { return worker.joinable(); })) {
+            Halt();
+            Join();
         }
     }
-    out.Flush();
+    ParallelBatch(const ParallelBatch&) = delete;
+    ParallelBatch& operator=(const ParallelBatch&) = delete;
+
+    // Up to jobs answering threads and the writer; false, with none left
+    // running, when not even one of each could start.
+    bool Start(unsigned jobs) {
+        workers_.reserve(jobs);
+        for (unsigned i = 0; i < jobs; ++i) {
+            try {
+                workers_.emplace_back(&ParallelBatch::Answer, this);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        {
+            std::lock_guard lock(mutex_);
+            slots_ = std::vector<Slot>(2 * workers_.size() + 2);
+        }
+        if (!workers_.empty()) {
+            try {
+                writer_ = std::thread(&ParallelBatch::Write, this);
+                return true;
+            } catch (const std::system_error&) {
+            }
+        }
+        EndInput();
+        Join();
+        return false;
+    }
+
+    // Reads the input to its end or to the stop; throws what failed first
+    // in the output's order, else the input's failure.
+    void Run(BlockReader& reader) {
+        std::exception_ptr readFailure;
+        try {
+            for (std::uint64_t n = 0;; ++n) {
+                Slot& slot = SlotOf(n);
+                {
+                    std::unique_lock lock(mutex_);
+                    freed_.wait(lock, [&] { return slot.state == State::Free || halted_; });
+                    if (halted_) {
+                        break;
+                    }
+                }
+                if (!reader.Next(slot.block)) {
+                    break;
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    slot.state = State::Read;
+                    ++read_;
+                }
+                readable_.notify_one();
+            }
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+        EndInput();
+        Join();
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (readFailure) {
+            std::rethrow_exception(readFailure);
+        }
+    }
+
+private:
+    enum class State { Free, Read, Answering, Answered };
+    struct Slot {
+        Block block;
+        Output answers;  // in memory
+        State state = State::Free;
+        std::exception_ptr failure;  // what ended the answering before the block's end
+    };
+
+    Slot& SlotOf(std::uint64_t n) { return slots_[n % slots_.size()]; }
+
+    void Answer() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            readable_.wait(lock, [&] { return taken_ < read_ || inputEnded_ || halted_; });
+            if (halted_ || taken_ == read_) {
+                return;
+            }
+            Slot& slot = SlotOf(taken_++);
+            if (!AnsweredInPlace(slot.block)) {
+                slot.state = State::Answering;
+                lock.unlock();
+                AnswerAside(slot);
+                lock.lock();
+            }
+            slot.state = State::Answered;
+            answered_.notify_one();
+        }
+    }
+
+    void AnswerAside(Slot& slot) {
+        slot.answers.Clear();
+        slot.failure = nullptr;
+        try {
+            AnswerBlock(slot.block, maxRequest_, slot.answers, stop_);
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+    }
+
+    // Writes the slots in order, flushing whenever the next is not answered
+    // yet; stops at a block's end once the stop is requested.
+    void Write() {
+        try {
+            std::unique_lock lock(mutex_);
+            for (std::uint64_t n = 0;; ++n) {
+                Slot& slot = SlotOf(n);
+                const auto ready = [&] { return slot.state == State::Answered || (inputEnded_ && n == read_) || halted_; };
+                if (!ready()) {
+                    lock.unlock();
+                    out_.Flush();
+                    lock.lock();
+                    answered_.wait(lock, ready);
+                }
+                if (halted_ || slot.state != State::Answered) {
+                    break;
+                }
+                if (stop_.Requested()) {
+                    lock.unlock();
+                    Halt();  // the reader may be waiting for a slot
+                    break;
+                }
+                lock.unlock();
+                WriteSlot(slot);
+                lock.lock();
+                slot.state = State::Free;
+                freed_.notify_one();
+            }
+            if (lock.owns_lock()) {
+                lock.unlock();
+            }
+            out_.Flush();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    void WriteSlot(const Slot& slot) {
+        if (AnsweredInPlace(slot.block)) {
+            AnswerBlock(slot.block, maxRequest_, out_, stop_);
+            return;
+        }
+        if (!slot.failure) {
+            out_.Append(slot.answers.Text());
+            return;
+        }
+        // The answers before the one that failed, without what it began.
+        const std::string_view answers = slot.answers.Text();
+        out_.Append(answers.substr(0, answers.rfind('\n') + 1));
+        std::rethrow_exception(slot.failure);
+    }
+
+    void Fail(std::exception_ptr failure) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!failure_) {
+                failure_ = failure;
+            }
+        }
+        Halt();
+    }
+
+    // Every thread leaves at its next step; the reader wakes from poll.
+    void Halt() {
+        {
+            std::lock_guard lock(mutex_);
+            if (halted_) {
+                return;
+            }
+            halted_ = true;
+        }
+        stop_.Request();
+        WakeAll();
+    }
+
+    void EndInput() {
+        {
+            std::lock_guard lock(mutex_);
+            inputEnded_ = true;
+        }
+        WakeAll();
+    }
+
+    void WakeAll() {
+        readable_.notify_all();
+        answered_.notify_all();
+        freed_.notify_all();
+    }
+
+    void Join() {
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) {
+                worker.join();
+            }
+        }
+        if (writer_.joinable()) {
+            writer_.join();
+        }
+    }
+
+    const std::size_t maxRequest_;
+    Output& out_;
+    BatchStop& stop_;
+    std::vector<std::thread> workers_;
+    std::thread writer_;
+
+    std::mutex mutex_;  // guards what follows
+    std::condition_variable readable_;  // a block read, or the input's end: for the answering threads
+    std::condition_variable answered_;  // for the writer
+    std::condition_variable freed_;     // a slot written: for the reader
+    std::vector<Slot> slots_;
+    std::uint64_t read_ = 0;     // blocks read
+    std::uint64_t taken_ = 0;    // blocks taken to answer
+    bool inputEnded_ = false;
+    bool halted_ = false;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+unsigned AvailableCpus() {
+    // A set of the kernel's size, however many CPUs the machine has.
+    for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
+        if (set == nullptr) {
+            break;
+        }
+        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
+        const bool got = sched_getaffinity(0, size, set) == 0;
+        const int count = got ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (got) {
+            return static_cast<unsigned>(std::max(count, 1));
+        }
+        if (errno != EINVAL) {
+            break;
+        }
+    }
+    return 1;
+}
+
+void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
+    BlockReader reader(input, settings.maxRequest, stop);
+    if (settings.jobs > 1) {
+        ParallelBatch batch(settings.maxRequest, out, stop);
+        if (batch.Start(settings.jobs)) {
+            batch.Run(reader);
+            return;
+        }
+    }
+    AnswerInOrder(reader, out, settings.maxRequest, stop);
 }
 
 }  // namespace kvur::cli

@@ -17,7 +17,7 @@ int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& ou
         out.Append('\n');
         return 0;
     } catch (const Exception& failure) {
-        err = TerminalText(WithFullStop(failure.Message())) + '\n';
+        err = ErrorLine(WithFullStop(failure.Message()));
         return 1;
     }
 }

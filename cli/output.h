@@ -42,6 +42,10 @@ public:
 
     // What was appended, for memory; taking it leaves the output empty.
     std::string Take();
+    // What was appended and not written: for memory, all of it.
+    std::string_view Text() const { return {buffer_.data(), used_}; }
+    // Memory only: empty again, its capacity kept.
+    void Clear() { used_ = 0; }
 
 private:
     static constexpr std::size_t kBlock = 1 << 16;

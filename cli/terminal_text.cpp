@@ -37,4 +37,6 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
+std::string ErrorLine(std::string_view text) { return "kvur-cli: " + TerminalText(text) + '\n'; }
+
 }  // namespace kvur::cli

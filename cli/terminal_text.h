@@ -13,4 +13,9 @@ namespace kvur::cli {
 
 std::string TerminalText(std::string_view text);
 
+// A message as kvur-cli writes every one on standard error: its name,
+// text as TerminalText shows it, and a line end.
+//   "'x' is not a valid floating point value." → "kvur-cli: 'x' is not a valid floating point value.\n"
+std::string ErrorLine(std::string_view text);
+
 }  // namespace kvur::cli

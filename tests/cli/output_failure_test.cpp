@@ -28,7 +28,8 @@ std::string RequestFile(const std::string& name, std::string_view line, int coun
 
 TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
     const std::string requests = RequestFile("kvur-cli-few.jsonl", R"({"parse":"1.5"})", 3);
-    const std::vector<std::string> modes[] = {{"1", "5", "6"}, {"--batch"}, {"--help"}, {"--version"}};
+    const std::vector<std::string> modes[] = {
+        {"1", "5", "6"}, {"--batch", "-j", "1"}, {"--batch", "-j", "4"}, {"--help"}, {"--version"}};
     struct Target {
         OutputTo output;
         std::string message;
@@ -48,10 +49,12 @@ TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
 }
 
 TEST(CliOutputFailure, AReadFailureIsReported) {
-    Outcome outcome = RunCli({"--batch"}, "/");  // a folder: read fails with EISDIR
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+    for (const char* jobs : {"1", "4"}) {
+        Outcome outcome = RunCli({"--batch", "-j", jobs}, "/");  // a folder: read fails with EISDIR
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+    }
 }
 
 // The test ignores SIGPIPE, and kvur-cli inherits that.
@@ -65,40 +68,46 @@ private:
 };
 
 TEST_F(IgnoringSigpipe, BatchStopsAtOnceWhenTheReaderIsGone) {
-    CliSession cli({"--batch"});
-    cli.CloseOutput();
-    // Endless input, as far as kvur-cli can tell: it must leave on its own
-    // after its first write fails, which ends the sending with EPIPE.
-    const std::string line = std::string(R"({"parse":"1.5"})") + '\n';
-    std::string block;
-    while (block.size() < (1 << 16)) {
-        block += line;
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        CliSession cli({"--batch", "--jobs", jobs});
+        cli.CloseOutput();
+        // Endless input, as far as kvur-cli can tell: it must leave on its own
+        // after its first write fails, which ends the sending with EPIPE.
+        const std::string line = std::string(R"({"parse":"1.5"})") + '\n';
+        std::string block;
+        while (block.size() < (1 << 16)) {
+            block += line;
+        }
+        constexpr std::size_t kLimit = std::size_t{1} << 26;
+        std::size_t sent = 0;
+        while (sent < kLimit && write(cli.InputFd(), block.data(), block.size()) > 0) {
+            sent += block.size();
+        }
+        EXPECT_EQ(errno, EPIPE) << sent << " bytes taken";
+        EXPECT_LT(sent, kLimit);
+        EXPECT_EQ(cli.Finish(), 1);
+        EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
     }
-    constexpr std::size_t kLimit = std::size_t{1} << 26;
-    std::size_t sent = 0;
-    while (sent < kLimit && write(cli.InputFd(), block.data(), block.size()) > 0) {
-        sent += block.size();
-    }
-    EXPECT_EQ(errno, EPIPE) << sent << " bytes taken";
-    EXPECT_LT(sent, kLimit);
-    EXPECT_EQ(cli.Finish(), 1);
-    EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
 }
 
 TEST(CliOutputFailure, NonBlockingOutputWaitsForASlowReader) {
     constexpr int kCount = 20000;  // answers of 35 bytes: ten pipe buffers and more
     const std::string requests = RequestFile("kvur-cli-many.jsonl", R"({"parse":"1.5"})", kCount);
-    CliSession cli({"--batch"}, requests, true);
-    int answers = 0;
-    for (std::optional<std::string> answer; (answer = cli.Receive());) {
-        ASSERT_EQ(*answer, R"({"value":"3fff:c000000000000000"})") << "answer " << answers;
-        if (++answers % 2000 == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the pipe fill
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        CliSession cli({"--batch", "--jobs", jobs}, requests, true);
+        int answers = 0;
+        for (std::optional<std::string> answer; (answer = cli.Receive());) {
+            ASSERT_EQ(*answer, R"({"value":"3fff:c000000000000000"})") << "answer " << answers;
+            if (++answers % 2000 == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the pipe fill
+            }
         }
+        EXPECT_EQ(answers, kCount);
+        EXPECT_EQ(cli.Finish(), 0);
+        EXPECT_EQ(cli.Errors(), "");
     }
-    EXPECT_EQ(answers, kCount);
-    EXPECT_EQ(cli.Finish(), 0);
-    EXPECT_EQ(cli.Errors(), "");
 }
 
 }  // namespace

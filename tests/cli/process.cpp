@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -23,8 +25,8 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The caller's environment with the locale fixed.
-std::vector<std::string> Environment() {
+// The caller's environment with the locale fixed, and added.
+std::vector<std::string> Environment(const std::vector<std::string>& added) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text = *entry;
@@ -33,6 +35,7 @@ std::vector<std::string> Environment() {
         }
     }
     entries.emplace_back("LC_ALL=C.UTF-8");
+    entries.insert(entries.end(), added.begin(), added.end());
     return entries;
 }
 
@@ -46,9 +49,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 // Starts kvur-cli with the file actions' redirections.
-pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions) {
+pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
+            const std::vector<std::string>& added = {}) {
     args.insert(args.begin(), KVUR_CLI_PATH);
-    std::vector<std::string> environment = Environment();
+    std::vector<std::string> environment = Environment(added);
     pid_t pid;
     int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, nullptr, Pointers(args).data(),
                             Pointers(environment).data());
@@ -58,7 +62,7 @@ pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& act
     return pid;
 }
 
-int Wait(pid_t pid) {
+int AwaitExit(pid_t pid) {
     int status;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -90,7 +94,7 @@ std::string TemporaryFile::Contents() const {
 }
 
 Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
-               const OutputTo& output) {
+               const OutputTo& output, const std::vector<std::string>& environment) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
@@ -108,9 +112,9 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
             break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
-    pid_t pid = Spawn(args, actions);
+    pid_t pid = Spawn(args, actions, environment);
     posix_spawn_file_actions_destroy(&actions);
-    int exitCode = Wait(pid);
+    int exitCode = AwaitExit(pid);
     return {exitCode, out.Contents(), err.Contents()};
 }
 
@@ -157,8 +161,9 @@ void CliSession::CloseOutput() {
     }
 }
 
-void CliSession::Send(std::string_view line) {
-    std::string text = std::string(line) + '\n';
+void CliSession::Send(std::string_view line) { SendBytes(std::string(line) + '\n'); }
+
+void CliSession::SendBytes(std::string_view text) {
     for (std::size_t sent = 0; sent < text.size();) {
         ssize_t count = write(input_, text.data() + sent, text.size() - sent);
         if (count < 0) {
@@ -175,25 +180,61 @@ std::optional<std::string> CliSession::Receive() {
             received_.erase(0, end + 1);
             return line;
         }
-        pollfd ready{output_, POLLIN, 0};
-        if (poll(&ready, 1, 10'000) <= 0) {
+        if (ReadOutput(10'000) == 0) {
             return std::nullopt;
         }
-        char chunk[4096];
-        ssize_t count = read(output_, chunk, sizeof chunk);
-        if (count <= 0) {
-            return std::nullopt;
+    }
+}
+
+std::size_t CliSession::ReadOutput(int milliseconds) {
+    pollfd ready{output_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) {
+        return 0;
+    }
+    char chunk[4096];
+    ssize_t count = read(output_, chunk, sizeof chunk);
+    if (count <= 0) {
+        return 0;
+    }
+    received_.append(chunk, static_cast<std::size_t>(count));
+    return static_cast<std::size_t>(count);
+}
+
+bool CliSession::ReceiveBytes(std::size_t count) {
+    while (received_.size() < count) {
+        if (ReadOutput(10'000) == 0) {
+            return false;
         }
-        received_.append(chunk, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+std::string CliSession::ReceiveRest() {
+    while (ReadOutput(10'000) > 0) {
+    }
+    return std::exchange(received_, {});
+}
+
+void CliSession::Signal(int signal) {
+    if (kill(pid_, signal) != 0) {
+        Fail("signalling kvur-cli");
     }
 }
 
 int CliSession::Finish() {
+    CloseInput();
+    return Wait();
+}
+
+void CliSession::CloseInput() {
     if (input_ >= 0) {
         close(input_);
         input_ = -1;
     }
-    int exitCode = Wait(pid_);
+}
+
+int CliSession::Wait() {
+    int exitCode = AwaitExit(pid_);
     pid_ = -1;
     return exitCode;
 }
