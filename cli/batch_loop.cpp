@@ -62,8 +62,10 @@ void AnswerInOrder(BlockReader& reader, Output& out, std::size_t maxRequest, con
 // bounds the memory: a slot is read into again only once written.
 class ParallelBatch {
 public:
-    ParallelBatch(std::size_t maxRequest, Output& out, BatchStop& stop)
-        : maxRequest_(maxRequest), out_(out), stop_(stop) {}
+    // Two blocks a job: one being answered, one read ahead or waiting to be
+    // written.
+    ParallelBatch(unsigned jobs, std::size_t maxRequest, Output& out, BatchStop& stop)
+        : maxRequest_(maxRequest), out_(out), stop_(stop), slots_(2 * std::size_t{jobs} + 2) {}
     // Only an exception out of Start or Run leaves threads running.
     ~ParallelBatch() {
         if (writer_.joinable() ||
@@ -75,9 +77,14 @@ public:
     ParallelBatch(const ParallelBatch&) = delete;
     ParallelBatch& operator=(const ParallelBatch&) = delete;
 
-    // Up to jobs answering threads and the writer; false, with none left
+    // The writer and up to jobs answering threads; false, with none left
     // running, when not even one of each could start.
     bool Start(unsigned jobs) {
+        try {
+            writer_ = std::thread(&ParallelBatch::Write, this);
+        } catch (const std::system_error&) {
+            return false;
+        }
         workers_.reserve(jobs);
         for (unsigned i = 0; i < jobs; ++i) {
             try {
@@ -86,20 +93,12 @@ public:
                 break;
             }
         }
-        {
-            std::lock_guard lock(mutex_);
-            slots_ = std::vector<Slot>(2 * workers_.size() + 2);
+        if (workers_.empty()) {
+            EndInput();
+            Join();
+            return false;
         }
-        if (!workers_.empty()) {
-            try {
-                writer_ = std::thread(&ParallelBatch::Write, this);
-                return true;
-            } catch (const std::system_error&) {
-            }
-        }
-        EndInput();
-        Join();
-        return false;
+        return true;
     }
 
     // Reads the input to its end or to the stop; throws what failed first
@@ -323,7 +322,7 @@ unsigned AvailableCpus() {
 void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch batch(settings.maxRequest, out, stop);
+        ParallelBatch batch(settings.jobs, settings.maxRequest, out, stop);
         if (batch.Start(settings.jobs)) {
             batch.Run(reader);
             return;

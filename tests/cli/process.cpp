@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -25,12 +26,18 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The caller's environment with the locale fixed, and added.
+// The caller's environment with the locale fixed, and added in place of
+// what it names.
 std::vector<std::string> Environment(const std::vector<std::string>& added) {
+    const auto replaced = [&](std::string_view entry) {
+        return std::any_of(added.begin(), added.end(), [&](const std::string& addition) {
+            return entry.substr(0, entry.find('=') + 1) == addition.substr(0, addition.find('=') + 1);
+        });
+    };
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text = *entry;
-        if (!text.starts_with("LC_") && !text.starts_with("LANG")) {
+        if (!text.starts_with("LC_") && !text.starts_with("LANG") && !replaced(text)) {
             entries.emplace_back(text);
         }
     }

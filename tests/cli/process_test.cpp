@@ -262,6 +262,28 @@ TEST(CliProcess, BatchOnThreadsWritesWhatOneJobWrites) {
     EXPECT_TRUE(piped == one.out) << "through a pipe on 3 jobs differs from one job";
 }
 
+TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
+    const std::string requests = MixedRequests();
+    const std::string path = testing::TempDir() + "kvur-cli-mixed.jsonl";
+    std::ofstream(path, std::ios::binary) << requests;
+    const std::vector<std::string> batch = {"--max-request", std::to_string(std::size_t{2} << 20), "--batch"};
+    std::vector<std::string> oneJob = batch;
+    oneJob.insert(oneJob.end(), {"--jobs", "1"});
+    const Outcome one = RunCli(oneJob, path);
+    ASSERT_EQ(one.exitCode, 0);
+    std::vector<std::string> fourJobs = batch;
+    fourJobs.insert(fourJobs.end(), {"--jobs", "4"});
+    // none; the writer alone; the writer and one, two answering threads
+    for (const char* threads : {"0", "1", "2", "3"}) {
+        const Outcome outcome = RunCli(fourJobs, path, {},
+                                       {"LD_PRELOAD=" KVUR_FAILING_THREADS, std::string("KVUR_THREADS_THAT_START=") + threads,
+                                        "ASAN_OPTIONS=verify_asan_link_order=0"});
+        EXPECT_EQ(outcome.exitCode, 0) << threads;
+        EXPECT_EQ(outcome.err, "") << threads;
+        EXPECT_TRUE(outcome.out == one.out) << "with " << threads << " threads started";
+    }
+}
+
 // (head -n 1000 requests; cat /dev/zero) | kvur-cli --batch
 TEST_P(BatchJobs, WritesTheAnswersBeforeAnEndlessLine) {
     CliSession cli(Batch());
