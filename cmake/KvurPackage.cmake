@@ -2,7 +2,9 @@
 # `cpack` in the build directory makes the Debian package kvur_VERSION_ARCH.deb
 # from the install rules (KvurInstall.cmake), installed under /usr. Its
 # Maintainer is KVUR_MAINTAINER (data/CMakeLists.txt), who also signs the
-# changelog.
+# changelog. cpack needs dpkg-shlibdeps (dpkg-dev) and file, which
+# `./scripts/run.sh --package` installs first (KVUR_PACKAGE_PACKAGES in
+# scripts/deps.sh).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kvur)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -21,6 +21,9 @@ KVUR_CORE_PACKAGES=(cmake ninja-build g++ nlohmann-json3-dev python3)
 # What building the program needs.
 KVUR_BUILD_PACKAGES=("${KVUR_CORE_PACKAGES[@]}" pkg-config qt6-base-dev fonts-wine fontconfig
                      libfontconfig-dev libxcb1-dev librsvg2-bin)
+# What making the Debian package needs on top (cpack: dpkg-shlibdeps and
+# file, which finds the binaries whose libraries it lists).
+KVUR_PACKAGE_PACKAGES=(dpkg-dev file)
 # clang with the sanitizer and libFuzzer runtimes of its own version
 # (libclang-rt-dev follows Debian's default clang).
 KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev)
@@ -35,7 +38,7 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${
                     xvfb xauth xdotool x11-utils
                     locales
                     desktop-file-utils appstream groff-base imagemagick
-                    dpkg-dev file lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
+                    "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
 # What the web page needs on top: its compiler and node, which serves it;
 # for its tests and benchmark a browser and npm (puppeteer-core, from

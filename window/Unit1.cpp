@@ -13,8 +13,9 @@ std::string TextOf(const kvur::forms::TEdit* edit) { return edit->text().toStdSt
 // D of the coefficients as the three boxes hold them, read in the order a,
 // b, c; the first text that is not a number ends the command with its
 // failure.
-double DiscriminantOf(const kvur::forms::TEdit* a, const kvur::forms::TEdit* b, const kvur::forms::TEdit* c) {
-    return kvur::ComputeDiscriminant(kvur::ReadCoefficients(TextOf(a), TextOf(b), TextOf(c)));
+double DiscriminantOf(const TForm1& form) {
+    const auto [a, b, c] = form.coefficients();
+    return kvur::ComputeDiscriminant(kvur::ReadCoefficients(TextOf(a.box), TextOf(b.box), TextOf(c.box)));
 }
 
 }  // namespace
@@ -22,13 +23,14 @@ double DiscriminantOf(const kvur::forms::TEdit* a, const kvur::forms::TEdit* b, 
 // The report is made of the texts as they stand in the boxes, read again
 // once the numbers are read: b (for both of its places), a, c.
 void TForm1::Button1Click(QObject*) {
-    const double d = DiscriminantOf(Edit1, Edit2, Edit3);
-    const std::string b = TextOf(Edit2);
-    const std::string a = TextOf(Edit1);
-    const std::string c = TextOf(Edit3);
-    Label3->SetCaption(QString::fromStdString(kvur::DiscriminantReport(a, b, c, d)));
+    const double d = DiscriminantOf(*this);
+    const auto [a, b, c] = coefficients();
+    const std::string bText = TextOf(b.box);
+    const std::string aText = TextOf(a.box);
+    const std::string cText = TextOf(c.box);
+    report()->setCaption(QString::fromStdString(kvur::DiscriminantReport(aText, bText, cText, d)));
 }
 
 void TForm1::Button2Click(QObject*) {
-    Label4->SetCaption(QString::fromStdString(kvur::RootVerdict(DiscriminantOf(Edit1, Edit2, Edit3))));
+    verdict()->setCaption(QString::fromStdString(kvur::RootVerdict(DiscriminantOf(*this))));
 }

@@ -7,11 +7,11 @@
 namespace kvur {
 
 void DescribeForScreenReaders(TForm1& form) {
-    form.Edit1->setAccessibleName(form.Label6->Caption());
-    form.Edit2->setAccessibleName(form.Label7->Caption());
-    form.Edit3->setAccessibleName(form.Label8->Caption());
-    forms::MakeLive(*form.Label3);
-    forms::MakeLive(*form.Label4);
+    for (const TForm1::Coefficient& coefficient : form.coefficients()) {
+        coefficient.box->setAccessibleName(coefficient.letter->caption());
+    }
+    forms::MakeLive(*form.report());
+    forms::MakeLive(*form.verdict());
 }
 
 }  // namespace kvur

@@ -2,10 +2,10 @@
 #pragma once
 // What a screen reader is told about Form1 besides what its controls say of
 // themselves (forms/accessible_label.h for the labels, Qt for the rest):
-// - the edit boxes are named after the letters beside them, which are
-//   labels of their own: Edit1 "a", Edit2 "b", Edit3 "c";
-// - the labels that the commands write, Label3 (the report) and Label4 (the
-//   verdict), are live, so each new result is announced.
+// - the coefficient boxes are named after the letters beside them, which
+//   are labels of their own: "a", "b", "c" (TForm1::coefficients);
+// - the labels that the commands write, the report and the verdict, are
+//   live, so each new result is announced.
 // The buttons are named by their captions already. Nothing of this can be
 // seen: no accelerator, no focus, no text changes.
 class TForm1;

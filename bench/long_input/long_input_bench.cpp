@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a coefficient of many kilobytes costs the window: the report it gives
-// in Label3, drawn and painted, and the error box of a text of that size,
+// in the report's label, drawn and painted, and the error box of a text of that size,
 // from the press of the button until the box is up and closed again. Runs on
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include "window/Unit1.h"
@@ -19,23 +19,25 @@ QString Digits(benchmark::State& state, QChar last) {
 
 // Button1 with b of range(0) zeros and a 5 or a 6: a new report each time.
 void Report(benchmark::State& state) {
-    const QString b[] = {Digits(state, u'5'), Digits(state, u'6')};
-    Form1->Edit1->setText("1");
-    Form1->Edit3->setText("6");
+    const QString texts[] = {Digits(state, u'5'), Digits(state, u'6')};
+    const auto [a, b, c] = Form1->coefficients();
+    a.box->setText("1");
+    c.box->setText("6");
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Form1->Edit2->setText(b[turn ^= 1]);
+        b.box->setText(texts[turn ^= 1]);
         state.ResumeTiming();
         Form1->Button1->click();
         Form1->repaint();
     }
-    state.counters["label_px"] = Form1->Label3->width();
+    state.counters["label_px"] = Form1->report()->width();
 }
 
 // Button1 with an a of range(0) characters that is no number.
 void ErrorBox(benchmark::State& state) {
-    Form1->Edit1->setText(u'x' + Digits(state, u'0'));
+    const auto [a, b, c] = Form1->coefficients();
+    a.box->setText(u'x' + Digits(state, u'0'));
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
             if (QWidget* box = QApplication::activeModalWidget()) box->close();

@@ -51,9 +51,10 @@ void PasteAndClear(kvur::forms::TEdit* box) {
 // then both commands, and what the event loop does after them: painting,
 // and what screen readers are told.
 void Evaluate(int i) {
-    Form1->Edit2->setFocus(Qt::TabFocusReason);
-    Form1->Edit2->selectAll();
-    QTest::keyClicks(Form1->Edit2, QString::number(i));
+    kvur::forms::TEdit* b = Form1->coefficients()[1].box;
+    b->setFocus(Qt::TabFocusReason);
+    b->selectAll();
+    QTest::keyClicks(b, QString::number(i));
     Form1->Button1->click();
     Form1->Button2->click();
     QCoreApplication::processEvents();
@@ -74,13 +75,14 @@ int main(int argc, char** argv) {
     Form1->show();
     std::printf("start: %.1f MiB\n", ResidentMiB());
 
+    const auto [a, b, c] = Form1->coefficients();
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        PasteAndClear(Form1->Edit1);
-        PasteAndClear(Form1->Edit2);
+        PasteAndClear(a.box);
+        PasteAndClear(b.box);
         std::printf("boxes a and b, 10 MiB pasted and cleared, cycle %d: %.1f MiB\n", cycle, ResidentMiB());
     }
-    Form1->Edit1->setText("1");
-    Form1->Edit3->setText("1");
+    a.box->setText("1");
+    c.box->setText("1");
     for (int i = 0; i < 1000; ++i) Evaluate(i);
     const double before = ResidentMiB();
     constexpr int evaluations = 10000;

@@ -32,6 +32,10 @@ TEST(CliProcess, EvaluatesOnce) {
         {{"--separator", ",", "1", "2,5", "1"}, {0, "D=2,5*2,5-4*1*1=2,25\nУравнение имеет два корня\n", ""}},
         {{"2", "1", "3"}, {0, "D=1*1-4*2*3=-23\nУравнение не имеет  корней\n", ""}},
         {{"1", "2", "1"}, {0, "D=2*2-4*1*1=0\nУравнение имеет один корень\n", ""}},
+        // (x + 0.1)² in binary fractions, and (x + 0.25)², exact in them, as the
+        // manual pages explain them
+        {{"1", "0.2", "0.01"}, {0, "D=0.2*0.2-4*1*0.01=3.60836035530332E-18\nУравнение имеет два корня\n", ""}},
+        {{"1", "0.5", "0.0625"}, {0, "D=0.5*0.5-4*1*0.0625=0\nУравнение имеет один корень\n", ""}},
         {{"abc", "1", "1"}, {1, "", "kvur-cli: 'abc' is not a valid floating point value.\n"}},
         {{"", "1", "1"}, {1, "", "kvur-cli: '' is not a valid floating point value.\n"}},
         {{"1", "1,5", "1"}, {1, "", "kvur-cli: '1,5' is not a valid floating point value.\n"}},

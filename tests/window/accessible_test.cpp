@@ -35,7 +35,7 @@ private slots:
     void textIsTheWholeCaption() {
         QFETCH(QString, caption);
         TLabel* label = Form1->Label3;
-        label->SetCaption(caption);
+        label->setCaption(caption);
         QAccessibleTextInterface* text = Described(label)->textInterface();
         QVERIFY(text != nullptr);
         QCOMPARE(text->characterCount(), caption.size());
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, whole);
         TLabel* label = Form1->Label3;
-        label->SetCaption(caption);
+        label->setCaption(caption);
         const QString name = Described(label)->text(QAccessible::Name);
         if (whole) {
             QCOMPARE(name, caption);
@@ -77,7 +77,7 @@ private slots:
     // the label.
     void charactersLieInTheLabel() {
         TLabel* label = Form1->Label4;
-        label->SetCaption("Уравнение имеет два корня");
+        label->setCaption("Уравнение имеет два корня");
         QAccessibleTextInterface* text = Described(label)->textInterface();
         const QRect bounds(label->mapToGlobal(QPoint(0, 0)), label->size());
         int right = bounds.left();

@@ -106,7 +106,7 @@ void CaptionsTest::labels() {
     QFETCH(QString, name);
     QFETCH(QStringList, coefficients);
     QFETCH(QString, caption);
-    auto* label = Form1->Client()->findChild<TLabel*>(name);
+    auto* label = Form1->client()->findChild<TLabel*>(name);
     QVERIFY(label != nullptr);
     if (!coefficients.isEmpty()) {
         Form1->Edit1->setText(coefficients[0]);
@@ -114,11 +114,11 @@ void CaptionsTest::labels() {
         Form1->Edit3->setText(coefficients[2]);
         (name == u"Label3" ? Form1->Button1 : Form1->Button2)->click();
     }
-    QCOMPARE(label->Caption(), caption);
+    QCOMPARE(label->caption(), caption);
     QVERIFY(QFontMetrics(label->font()).leftBearing(caption[0]) >= 0);  // nothing reaches left of the label
 
     const int room = 2 * label->font().pixelSize();
-    const QImage drawn = DrawnLabel(label->font(), label->Caption(), room);
+    const QImage drawn = DrawnLabel(label->font(), label->caption(), room);
     QCOMPARE(drawn.width(), label->width() + room);
     for (int x = label->width(); x < drawn.width(); ++x) {
         for (int y = 0; y < drawn.height(); ++y) {
@@ -141,7 +141,7 @@ void CaptionsTest::buttons_data() {
 // clear of the button's edges.
 void CaptionsTest::buttons() {
     QFETCH(QString, name);
-    auto* button = Form1->Client()->findChild<TButton*>(name);
+    auto* button = Form1->client()->findChild<TButton*>(name);
     QVERIFY(button != nullptr);
     QImage shown;
     QTRY_VERIFY((shown = GrabWindow(*Form1).copy(button->geometry())).pixelColor(3, 3) != kMoneyGreen);

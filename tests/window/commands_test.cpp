@@ -64,7 +64,7 @@ struct Snapshot {
 
 Snapshot Take(const TForm1& form) {
     return {form.Edit1->text(),      form.Edit2->text(),      form.Edit3->text(),
-            form.Label3->Caption(),  form.Label4->Caption(),  QApplication::focusWidget()};
+            form.Label3->caption(),  form.Label4->caption(),  QApplication::focusWidget()};
 }
 
 struct BoxSeen {
@@ -112,8 +112,8 @@ class CommandsTest : public QObject {
 private slots:
     void initTestCase() { form = &ShowForm1(); }
     void init() {
-        form->Label3->SetCaption(QString());
-        form->Label4->SetCaption(QString());
+        form->Label3->setCaption(QString());
+        form->Label4->setCaption(QString());
         TypeCoefficients(*form, "", "", "");
     }
 
@@ -153,11 +153,11 @@ private slots:
         QFETCH(QString, verdict);
         TypeCoefficients(*form, a, b, c);
         PressButton(form->Button1, press);
-        QCOMPARE(form->Label3->Caption(), report);
-        QCOMPARE(form->Label4->Caption(), QString());
+        QCOMPARE(form->Label3->caption(), report);
+        QCOMPARE(form->Label4->caption(), QString());
         PressButton(form->Button2, press);
-        QCOMPARE(form->Label4->Caption(), verdict);
-        QCOMPARE(form->Label3->Caption(), report);
+        QCOMPARE(form->Label4->caption(), verdict);
+        QCOMPARE(form->Label3->caption(), report);
         QCOMPARE(form->Edit1->text(), a);
         QCOMPARE(form->Edit2->text(), b);
         QCOMPARE(form->Edit3->text(), c);
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(box.buttons, 1);
         QTRY_COMPARE(QApplication::focusWidget(), pressed);
         QCOMPARE(Take(*form), before);
-        QCOMPARE(form->Label3->Caption(), QString("D=5*5-4*1*6=1"));
+        QCOMPARE(form->Label3->caption(), QString("D=5*5-4*1*6=1"));
     }
 
     // The next command after a failure behaves as if none had happened.
@@ -214,26 +214,26 @@ private slots:
         QVERIFY(PressExpectingBox(form->Button1, Press::Mouse).shown);
         Type(form->Edit2, "5");
         PressButton(form->Button1, Press::Enter);
-        QCOMPARE(form->Label3->Caption(), QString("D=5*5-4*1*6=1"));
+        QCOMPARE(form->Label3->caption(), QString("D=5*5-4*1*6=1"));
     }
 
     // While the box is up the main window takes no input: a click on Button2
     // runs nothing.
     void boxBlocksTheWindow() {
         TypeCoefficients(*form, "1", "1e200", "1");
-        form->Label4->SetCaption("before");
+        form->Label4->setCaption("before");
         QString label4WhileShown;
         bool boxStillUp = false;
         OnModalBox([&](QMessageBox& box) {
             ClickInWindow(form->Button2);
-            label4WhileShown = form->Label4->Caption();
+            label4WhileShown = form->Label4->caption();
             boxStillUp = QApplication::activeModalWidget() == &box;
             box.button(QMessageBox::Ok)->click();
         });
         PressButton(form->Button1, Press::Mouse);
         QVERIFY(boxStillUp);
         QCOMPARE(label4WhileShown, QString("before"));
-        QCOMPARE(form->Label4->Caption(), QString("before"));
+        QCOMPARE(form->Label4->caption(), QString("before"));
     }
 
     // A mouse grab is let go before the box comes up, so that nothing stays
@@ -258,7 +258,7 @@ private slots:
         Watch watch(form->Label3);
         PressButton(form->Button1, Press::Mouse);
         QTest::qWait(50);
-        QCOMPARE(form->Label3->Caption(), QString("D=5*5-4*1*6=1"));
+        QCOMPARE(form->Label3->caption(), QString("D=5*5-4*1*6=1"));
         QCOMPARE(watch.paints, 0);
         QCOMPARE(watch.moves, 0);
         QCOMPARE(watch.resizes, 0);
@@ -270,7 +270,7 @@ private slots:
         QScrollBar* bar = form->horizontalScrollBar();
         TypeCoefficients(*form, "1", "123456789", "1");
         PressButton(form->Button1, Press::Mouse);
-        QCOMPARE(form->Label3->Caption(), QString("D=123456789*123456789-4*1*1=1.52415787501905E16"));
+        QCOMPARE(form->Label3->caption(), QString("D=123456789*123456789-4*1*1=1.52415787501905E16"));
         QCOMPARE(form->Label3->pos(), QPoint(184, 146));
         QTRY_VERIFY(bar->isVisible());
         Type(form->Edit2, "5");
@@ -290,7 +290,7 @@ private slots:
         form->Edit2->setText(b);
         QCOMPARE(form->Edit2->text(), b);
         PressButton(form->Button1, Press::Mouse);
-        QCOMPARE(form->Label3->Caption(), "D=" + b + u'*' + b + "-4*1*6=1");
+        QCOMPARE(form->Label3->caption(), "D=" + b + u'*' + b + "-4*1*6=1");
         const QRect label = form->Label3->geometry();
         QVERIFY2(label.width() < QWIDGETSIZE_MAX, qPrintable(QString::number(label.width())));
         const QScrollBar* bar = form->horizontalScrollBar();
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(text.endsWith("000' is not a valid floating point value."));
         QVERIFY2(box.width() <= screen.width() && box.height() <= screen.height(),
                  qPrintable(QStringLiteral("%1 × %2").arg(box.width()).arg(box.height())));
-        QCOMPARE(form->Label3->Caption(), QString());
+        QCOMPARE(form->Label3->caption(), QString());
     }
 };
 

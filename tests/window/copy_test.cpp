@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Copying what the window shows: the report and the verdict from their
-// context menus, whole, without moving the focus; the labels stay out of the
-// tab order.
+// context menus, whole, without moving the focus; both at once with Ctrl+C
+// on either button; the labels stay out of the tab order.
 #include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
 #include "window/copy_results.h"
@@ -69,7 +69,7 @@ private slots:
         QFETCH(QString, caption);
         TForm1& form = *Form1;
         auto* target = form.findChild<TLabel*>(label);
-        target->SetCaption(caption);
+        target->setCaption(caption);
         form.Edit2->setFocus(Qt::TabFocusReason);
         QGuiApplication::clipboard()->setText("before");
         const MenuSeen seen = CopyWithMenu(target);
@@ -82,7 +82,7 @@ private slots:
     }
 
     void emptyCaptionGivesNothingToCopy() {
-        Form1->Label4->SetCaption(QString());
+        Form1->Label4->setCaption(QString());
         QGuiApplication::clipboard()->setText("before");
         const MenuSeen seen = CopyWithMenu(Form1->Label4);
         QVERIFY(seen.shown);
@@ -93,6 +93,55 @@ private slots:
     void fixedCaptionsHaveNoMenu() {
         const MenuSeen seen = CopyWithMenu(Form1->Label1);
         QVERIFY(!seen.shown);
+    }
+
+    // With the focus on a button, the desktop's Copy keys put the results
+    // shown on the clipboard, one a line, whole where they are drawn
+    // shortened; a label with no caption gives no line, and with nothing
+    // shown the clipboard keeps what it had.
+    void copyKeysOnAButtonCopyTheResults_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("copied");
+        const QString both = "D=5*5-4*1*6=1\nУравнение имеет два корня";
+        QTest::newRow("both, Button1") << "Button1" << "D=5*5-4*1*6=1" << "Уравнение имеет два корня" << both;
+        QTest::newRow("both, Button2") << "Button2" << "D=5*5-4*1*6=1" << "Уравнение имеет два корня" << both;
+        QTest::newRow("the report only") << "Button2" << "D=2*2-4*1*1=0" << "" << "D=2*2-4*1*1=0";
+        QTest::newRow("the verdict only") << "Button1" << "" << "Уравнение имеет один корень"
+                                          << "Уравнение имеет один корень";
+        QTest::newRow("nothing shown") << "Button1" << "" << "" << "before";
+        const QString longReport = "D=" + QString(150000, u'7') + "*" + QString(149990, u'7') + "-4*1*1=1";
+        QTest::newRow("a report drawn shortened")
+            << "Button2" << longReport << "Уравнение имеет два корня" << longReport + "\nУравнение имеет два корня";
+    }
+    void copyKeysOnAButtonCopyTheResults() {
+        QFETCH(QString, button);
+        QFETCH(QString, report);
+        QFETCH(QString, verdict);
+        QFETCH(QString, copied);
+        TForm1& form = *Form1;
+        form.Label3->setCaption(report);
+        form.Label4->setCaption(verdict);
+        auto* focused = form.findChild<QWidget*>(button);
+        focused->setFocus(Qt::TabFocusReason);
+        QGuiApplication::clipboard()->setText("before");
+        QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(form.Label3->caption(), report);
+        QCOMPARE(form.Label4->caption(), verdict);
+    }
+
+    // In a box the keys copy the box's selection, as before.
+    void copyKeysInABoxCopyItsSelection() {
+        TForm1& form = *Form1;
+        form.Label3->setCaption("D=5*5-4*1*6=1");
+        form.Edit2->setText("12,5");
+        form.Edit2->setFocus(Qt::TabFocusReason);
+        form.Edit2->setSelection(0, 2);
+        QTest::keyClick(form.windowHandle(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("12"));
     }
 
     // Tab goes round the three boxes and the two buttons, never to a label.

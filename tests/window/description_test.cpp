@@ -56,7 +56,7 @@ void DescriptionTest::bindsByName() {
     QVERIFY(form->Probe != nullptr);
     QCOMPARE(form->Probe->text(), QStringLiteral("Go"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Probe"));
-    auto* unbound = form->Client()->findChild<TEdit*>(QStringLiteral("Unbound"));
+    auto* unbound = form->client()->findChild<TEdit*>(QStringLiteral("Unbound"));
     QVERIFY(unbound != nullptr);
     QCOMPARE(unbound->text(), QStringLiteral("typed"));
 

@@ -61,7 +61,7 @@ private slots:
     }
 
     void formUsesTahoma() {
-        for (const QWidget* control : Form1->Client()->findChildren<QWidget*>()) {
+        for (const QWidget* control : Form1->client()->findChildren<QWidget*>()) {
             QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Tahoma"));
         }
     }

@@ -27,7 +27,7 @@ private slots:
 
 namespace {
 
-QWidget* Control(const QString& name) { return Form1->Client()->findChild<QWidget*>(name); }
+QWidget* Control(const QString& name) { return Form1->client()->findChild<QWidget*>(name); }
 
 void FocusOn(const QString& name) {
     Control(name)->setFocus(Qt::OtherFocusReason);
@@ -154,7 +154,7 @@ void KeyboardTest::clickingALabelMovesNoFocus() {
     for (kvur::forms::TLabel* label : {Form1->Label1, Form1->Label6, Form1->Label8}) {
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     }
-    QTest::mouseClick(Form1->Client(), Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseClick(Form1->client(), Qt::LeftButton, {}, QPoint(300, 300));
     QCOMPARE(QApplication::focusWidget(), Form1->Edit2);
 }
 

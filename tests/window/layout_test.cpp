@@ -74,7 +74,7 @@ void LayoutTest::controls() {
     QVERIFY(control != nullptr);
     QCOMPARE(control->objectName(), name);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
-    QCOMPARE(control->parentWidget(), Form1->Client());
+    QCOMPARE(control->parentWidget(), Form1->client());
 
     const QRect actual = control->geometry();
     QCOMPARE(actual.topLeft(), stored.topLeft());
@@ -87,7 +87,7 @@ void LayoutTest::controls() {
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Tahoma"));
     QVERIFY(!control->font().bold() && !control->font().italic() && !control->font().underline());
-    if (auto* label = qobject_cast<TLabel*>(control)) QCOMPARE(label->Caption(), caption);
+    if (auto* label = qobject_cast<TLabel*>(control)) QCOMPARE(label->caption(), caption);
     if (auto* button = qobject_cast<TButton*>(control)) QCOMPARE(button->text(), caption);
     if (auto* edit = qobject_cast<TEdit*>(control)) QCOMPARE(edit->text(), QString());
 }
@@ -100,7 +100,7 @@ void LayoutTest::windowAsOpened() {
     QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
     QVERIFY(!Form1->horizontalScrollBar()->isVisible());
     QVERIFY(!Form1->verticalScrollBar()->isVisible());
-    QCOMPARE(Form1->Client()->size(), QSize(361, 321));  // right of Button1, bottom of Label4
+    QCOMPARE(Form1->client()->size(), QSize(361, 321));  // right of Button1, bottom of Label4
 }
 
 void LayoutTest::colours() {
@@ -131,7 +131,7 @@ void LayoutTest::colours() {
 }
 
 void LayoutTest::labelsLieBeneath() {
-    const QObjectList stacking = Form1->Client()->children();  // bottom first
+    const QObjectList stacking = Form1->client()->children();  // bottom first
     QStringList order;
     for (const QObject* child : stacking) order.append(child->objectName());
     QCOMPARE(order, QStringList({"Label1", "Label2", "Label3", "Label4", "Label6", "Label7", "Label8", "Edit1",

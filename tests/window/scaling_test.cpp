@@ -64,7 +64,7 @@ void ScalingTest::formAt120Dpi() {
     QFETCH(int, pixelSize);
     QCOMPARE(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), 120);
     ShowForm1();
-    const QWidget* control = Form1->Client()->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    const QWidget* control = Form1->client()->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control != nullptr);
     QCOMPARE(control->pos(), position);
     if (width != 0) QCOMPARE(control->width(), width);

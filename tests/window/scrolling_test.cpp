@@ -37,8 +37,8 @@ bool WhollyShown(const QWidget* control) { return ShownPart(control).size() == c
 }  // namespace
 
 void ScrollingTest::cleanup() {
-    Form1->Label3->SetCaption(QString());
-    Form1->Label4->SetCaption(QString());
+    Form1->Label3->setCaption(QString());
+    Form1->Label4->setCaption(QString());
     for (auto* edit : {Form1->Edit1, Form1->Edit2, Form1->Edit3}) edit->clear();
     Form1->Edit1->setFocus(Qt::OtherFocusReason);
     Form1->resize(517, 541);
@@ -47,7 +47,7 @@ void ScrollingTest::cleanup() {
 
 void ScrollingTest::wideCaptionBringsHorizontalBar() {
     const QString report = QStringLiteral("D=123456789*123456789-4*1*1=1.52415787501905E16");
-    Form1->Label3->SetCaption(report);
+    Form1->Label3->setCaption(report);
     QCOMPARE(Form1->Label3->pos(), QPoint(184, 146));  // grows to the right
     QVERIFY(Form1->Label3->geometry().right() >= Form1->viewport()->width());
     QTRY_VERIFY(HorizontalBarShown());
@@ -57,12 +57,12 @@ void ScrollingTest::wideCaptionBringsHorizontalBar() {
 
     // Scrolling moves every control together.
     Form1->horizontalScrollBar()->setValue(Form1->horizontalScrollBar()->maximum());
-    QCOMPARE(Form1->Client()->mapTo(Form1, QPoint(184, 146)).x(), 184 - Form1->horizontalScrollBar()->maximum());
+    QCOMPARE(Form1->client()->mapTo(Form1, QPoint(184, 146)).x(), 184 - Form1->horizontalScrollBar()->maximum());
     QCOMPARE(Form1->Label3->pos(), QPoint(184, 146));
 
-    Form1->Label3->SetCaption(QStringLiteral("D=5*5-4*1*6=1"));
+    Form1->Label3->setCaption(QStringLiteral("D=5*5-4*1*6=1"));
     QTRY_VERIFY(!HorizontalBarShown());
-    QCOMPARE(Form1->Client()->size(), QSize(Form1->Label3->geometry().right() + 1, 321));
+    QCOMPARE(Form1->client()->size(), QSize(Form1->Label3->geometry().right() + 1, 321));
 }
 
 void ScrollingTest::smallWindowBringsBothBars() {
@@ -108,7 +108,7 @@ void ScrollingTest::clickScrollsControlIntoViewAndClicks() {
     QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Form1->viewport()->mapTo(Form1, shown.center()));
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(QApplication::focusWidget(), Form1->Button2);
-    QCOMPARE(Form1->Label4->Caption(), QStringLiteral("Уравнение имеет два корня"));
+    QCOMPARE(Form1->Label4->caption(), QStringLiteral("Уравнение имеет два корня"));
     QTRY_VERIFY(WhollyShown(Form1->Button2));
 }
 

@@ -37,11 +37,11 @@ QPalette DarkPalette(const QColor& windowText) {
 std::unique_ptr<TForm1> FormUnder(const QPalette& palette) {
     QApplication::setPalette(palette);
     auto form = std::make_unique<TForm1>();
-    form->ReadDescription();
+    form->readDescription();
     return form;
 }
 
-QList<TLabel*> Labels(const TForm1& form) { return form.Client()->findChildren<TLabel*>(); }
+QList<TLabel*> Labels(const TForm1& form) { return form.client()->findChildren<TLabel*>(); }
 
 // How many pixels of the label, as the form draws it, have exactly `color`.
 int PixelsOf(TForm1& form, TLabel* label, const QColor& color) {
@@ -97,12 +97,12 @@ private slots:
     void lightSchemeDrawsItsWindowText() {
         const QPalette light;
         const auto form = FormUnder(light);
-        form->Label3->SetCaption("D=5*5-4*1*6=1");
-        form->Label4->SetCaption("Два корня");
+        form->Label3->setCaption("D=5*5-4*1*6=1");
+        form->Label4->setCaption("Два корня");
         const QList<TLabel*> labels = Labels(*form);
         QCOMPARE(labels.size(), 7);
         for (TLabel* label : labels) {
-            QCOMPARE(label->TextColor(), light.color(QPalette::WindowText));
+            QCOMPARE(label->textColor(), light.color(QPalette::WindowText));
             QVERIFY2(PixelsOf(*form, label, light.color(QPalette::WindowText)) > 0, qPrintable(label->objectName()));
         }
     }
@@ -112,11 +112,11 @@ private slots:
     void darkSchemeStaysReadable() {
         const QPalette dark = DarkPalette(Qt::white);
         const auto form = FormUnder(dark);
-        form->Label3->SetCaption("D=5*5-4*1*6=1");
-        form->Label4->SetCaption("Два корня");
+        form->Label3->setCaption("D=5*5-4*1*6=1");
+        form->Label4->setCaption("Два корня");
         for (TLabel* label : Labels(*form)) {
-            QCOMPARE(label->TextColor(), QColor(Qt::black));
-            QVERIFY(ContrastRatio(label->TextColor(), kMoneyGreen) >= kvur::forms::MinimumContrast);
+            QCOMPARE(label->textColor(), QColor(Qt::black));
+            QVERIFY(ContrastRatio(label->textColor(), kMoneyGreen) >= kvur::forms::MinimumContrast);
             QVERIFY2(PixelsOf(*form, label, Qt::black) > 0, qPrintable(label->objectName()));
             QCOMPARE(PixelsOf(*form, label, Qt::white), 0);
         }
@@ -128,7 +128,7 @@ private slots:
     void readableSchemeColourIsKept() {
         const QColor navy(0, 0, 0x80);
         const auto form = FormUnder(DarkPalette(navy));
-        for (TLabel* label : Labels(*form)) QCOMPARE(label->TextColor(), navy);
+        for (TLabel* label : Labels(*form)) QCOMPARE(label->textColor(), navy);
     }
 };
 

@@ -26,7 +26,7 @@ QImage DrawnLabel(const QFont& font, const QString& caption, int room) {
     surface.setPalette(palette);
     auto* label = new kvur::forms::TLabel(&surface);
     label->setFont(font);
-    label->SetCaption(caption);
+    label->setCaption(caption);
     surface.resize(label->width() + room, label->height());
     label->resize(surface.size());
     return surface.grab().toImage().convertToFormat(QImage::Format_RGB32);

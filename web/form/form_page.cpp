@@ -10,12 +10,15 @@
 //     "controls":[{"name":"Label1","class":"TLabel","left":64,"top":8,
 //       "width":207,"height":33,"font":{"family":"Tahoma","size":27,
 //       "ascent":27,"lineHeight":33,"color":"#000000",…},"caption":"a*x^2+b*x+c=0"},
-//       …, {"name":"Button1",…,"tabOrder":3,"onClick":"Button1Click"}, …]};
+//       …, {"name":"Button1",…,"tabOrder":3,"onClick":"Button1Click"}, …],
+//     "roles":{"coefficients":["Edit1","Edit2","Edit3"],"report":"Label3",
+//       "verdict":"Label4"}};
 //
 // Sizes are those the desktop shows: labels measured to their captions,
 // edit boxes as high as their fonts make them, colours resolved by name;
 // so are the names that screen readers hear ("accessibleName":"a" for
-// Edit1) and the labels whose changes they announce ("live":true).
+// Edit1) and the labels whose changes they announce ("live":true), and
+// which control is which: the roles that TForm1 gives.
 // The Tahoma file that the desktop loads is copied unmodified to
 // OUTDIR/fonts/ with its notices; without it "fonts" is empty and the page
 // falls back to fonts of its own. Exit code 1, with a message, when a file
@@ -118,10 +121,21 @@ QJsonArray ShipFonts(const QString& outDir) {
     return {QJsonObject{{"family", "Tahoma"}, {"file", "fonts/tahoma.ttf"}}};
 }
 
+// The controls by what they are for, each by its name.
+QJsonObject Roles(const TForm1& form) {
+    QJsonArray coefficients;
+    for (const TForm1::Coefficient& coefficient : form.coefficients()) {
+        coefficients.append(coefficient.box->objectName());
+    }
+    return {{"coefficients", coefficients},
+            {"report", form.report()->objectName()},
+            {"verdict", form.verdict()->objectName()}};
+}
+
 QByteArray FormModule(const FormDescription& description, const TForm1& form, QJsonArray fonts) {
     QJsonArray controls;
     for (const ControlDescription& control : description.controls) {
-        const auto* widget = form.Client()->findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly);
+        const auto* widget = form.client()->findChild<QWidget*>(control.name, Qt::FindDirectChildrenOnly);
         if (widget == nullptr) Fail(QStringLiteral("the reader made no control %1").arg(control.name));
         controls.append(Control(control, description, *widget));
     }
@@ -129,7 +143,8 @@ QByteArray FormModule(const FormDescription& description, const TForm1& form, QJ
                            {"caption", description.caption},
                            {"color", ColorName(description.color, form)},
                            {"fonts", fonts},
-                           {"controls", controls}};
+                           {"controls", controls},
+                           {"roles", Roles(form)}};
     return "// Made by kvur-web-form from the window's stored description.\nexport default " +
            QJsonDocument(page).toJson(QJsonDocument::Compact) + ";\n";
 }

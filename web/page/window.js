@@ -122,13 +122,16 @@ function reportFailure(errorBox, text) {
 }
 
 // The commands, by the handler names that the description binds: each
-// reads the three boxes and sets one label's caption, or shows the error
-// box and changes nothing. `kvur` is the module, filled in once it is
-// loaded; a press before that does nothing.
-function commands(controls, kvur, errorBox) {
+// reads the three coefficient boxes and sets the report's or the verdict's
+// caption, or shows the error box and changes nothing; which control is
+// which comes from the form's roles. `kvur` is the module, filled in once
+// it is loaded; a press before that does nothing.
+function commands(controls, roles, kvur, errorBox) {
+  const [a, b, c] = roles.coefficients.map((name) => controls[name]);
+  const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
   const run = (show) => () => {
     if (!kvur.answer) return;
-    const answer = kvur.answer({ a: controls.Edit1.value, b: controls.Edit2.value, c: controls.Edit3.value });
+    const answer = kvur.answer({ a: a.value, b: b.value, c: c.value });
     if (answer.error) {
       reportFailure(errorBox, kvur.errorBoxText(answer.message));
       return;
@@ -139,8 +142,8 @@ function commands(controls, kvur, errorBox) {
     if (label.textContent !== caption) label.textContent = caption;
   };
   return {
-    Button1Click: run((answer) => setCaption(controls.Label3, answer.report)),
-    Button2Click: run((answer) => setCaption(controls.Label4, answer.verdict)),
+    Button1Click: run((answer) => setCaption(report, answer.report)),
+    Button2Click: run((answer) => setCaption(verdict, answer.verdict)),
   };
 }
 
@@ -151,7 +154,7 @@ export function buildWindow(form, kvur, client, errorBox) {
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
-  const handlers = commands(controls, kvur, errorBox);
+  const handlers = commands(controls, form.roles, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
     const handler = handlers[control.onClick];

@@ -24,7 +24,7 @@ public:
     }
 
     QString text(QAccessible::Text kind) const override {
-        if (kind == QAccessible::Name) return AccessibleName(Caption());
+        if (kind == QAccessible::Name) return AccessibleName(caption());
         return QAccessibleWidget::text(kind);
     }
 
@@ -37,9 +37,9 @@ public:
     QString text(int startOffset, int endOffset) const override {
         const int end = std::clamp(endOffset, 0, characterCount());
         const int start = std::clamp(startOffset, 0, end);
-        return Caption().mid(start, end - start);
+        return caption().mid(start, end - start);
     }
-    int characterCount() const override { return static_cast<int>(Caption().size()); }
+    int characterCount() const override { return static_cast<int>(caption().size()); }
     void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
     void addSelection(int, int) override {}
@@ -58,21 +58,21 @@ public:
     // label draws it. A caption drawn shortened has characters that are not
     // drawn, so it tells none.
     QRect characterRect(int offset) const override {
-        if (!Label().DrawnWhole() || offset < 0 || offset >= characterCount()) return {};
-        const std::vector<int>& edges = Label().Edges();
+        if (!label().drawnWhole() || offset < 0 || offset >= characterCount()) return {};
+        const std::vector<int>& edges = label().edges();
         const auto at = static_cast<std::size_t>(offset);
-        return {Label().mapToGlobal(QPoint(edges[at], 0)), QSize(edges[at + 1] - edges[at], Label().height())};
+        return {label().mapToGlobal(QPoint(edges[at], 0)), QSize(edges[at + 1] - edges[at], label().height())};
     }
     int offsetAtPoint(const QPoint& point) const override {
-        const int x = Label().mapFromGlobal(point).x();
-        const std::vector<int>& edges = Label().Edges();
-        if (!Label().DrawnWhole() || edges.empty() || x < 0 || x >= edges.back()) return -1;
+        const int x = label().mapFromGlobal(point).x();
+        const std::vector<int>& edges = label().edges();
+        if (!label().drawnWhole() || edges.empty() || x < 0 || x >= edges.back()) return -1;
         return static_cast<int>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin()) - 1;
     }
 
 private:
-    const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
-    const QString& Caption() const { return Label().Caption(); }
+    const TLabel& label() const { return *static_cast<const TLabel*>(widget()); }
+    const QString& caption() const { return label().caption(); }
 };
 
 QAccessibleInterface* DescribeLabel(const QString&, QObject* object) {

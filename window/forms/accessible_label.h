@@ -35,7 +35,7 @@ void InstallLabelAccessibility();
 void MakeLive(TLabel& label);
 bool IsLive(const TLabel& label);
 
-// Tells screen readers that the caption has changed; TLabel::SetCaption
+// Tells screen readers that the caption has changed; TLabel::setCaption
 // calls it after each change.
 void NotifyCaptionChanged(TLabel& label);
 

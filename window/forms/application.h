@@ -39,11 +39,11 @@ public:
 
     // Creates a form of class Form from its stored description and keeps it
     // until the application ends; `reference` points at it from then on.
-    // The failures of TForm::ReadDescription leave `reference` untouched.
+    // The failures of TForm::readDescription leave `reference` untouched.
     template <class Form>
     void CreateForm(Form*& reference) {
         auto form = std::make_unique<Form>();
-        form->ReadDescription();
+        form->readDescription();
         reference = form.get();
         Adopt(std::move(form));
     }

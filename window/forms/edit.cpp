@@ -52,28 +52,28 @@ QString MenuText(const char* text, std::optional<QKeySequence::StandardKey> keys
 
 }  // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent), base_(Current()) {
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent), base_(keepable()) {
     setFocusPolicy(Qt::StrongFocus);
     setMaxLength(std::numeric_limits<int>::max());  // QLineEdit's own limit is 32767
     connect(this, &QLineEdit::selectionChanged, this, [this] { selection_ = selectionLength(); });
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (restoring_) return;
         edited_ = true;
-        CountOwnEdit();
+        countOwnEdit();
     });
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!edited_ && !restoring_) ForgetSteps();
+        if (!edited_ && !restoring_) forgetSteps();
         edited_ = false;
         length_ = static_cast<int>(text().size());
     });
 }
 
-void TEdit::AdjustHeight() {
+void TEdit::fitHeightToFont() {
     resize(width(), WindowsLineMetrics(font()).Height() + borderAndMargin);
 }
 
 void TEdit::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) AdjustHeight();
+    if (event->type() == QEvent::FontChange) fitHeightToFont();
     QLineEdit::changeEvent(event);
 }
 
@@ -81,17 +81,17 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         QLineEdit::keyPressEvent(event);
     } else if (event->matches(QKeySequence::Undo)) {
-        Undo();
+        stepBack();
     } else if (event->matches(QKeySequence::Redo)) {
-        Redo();
+        stepForward();
     } else if (event->matches(QKeySequence::Paste)) {
-        Paste();
+        pasteClipboard();
     } else if (event->matches(QKeySequence::Cut)) {
-        Cut();
-    } else if (HasLargeSelection() && IsPlainErase(*event)) {
-        ReplaceSelection({});
-    } else if (HasLargeSelection() && IsTyped(*event)) {
-        ReplaceSelection(event->text());
+        cutSelection();
+    } else if (hasLargeSelection() && IsPlainErase(*event)) {
+        replaceSelection({});
+    } else if (hasLargeSelection() && IsTyped(*event)) {
+        replaceSelection(event->text());
     } else {
         QLineEdit::keyPressEvent(event);
     }
@@ -105,7 +105,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
         const QString pasted = clipboard->text(QClipboard::Selection);
         if (pasted.size() > LargeEditCharacters) {
             deselect();
-            ReplaceSelection(pasted);
+            replaceSelection(pasted);
             return;
         }
     }
@@ -122,59 +122,60 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
     };
-    item("edit-undo", "&Undo", QKeySequence::Undo, editable && (isUndoAvailable() || undo_), [this] { Undo(); });
-    item("edit-redo", "&Redo", QKeySequence::Redo, editable && (isRedoAvailable() || redo_), [this] { Redo(); });
+    item("edit-undo", "&Undo", QKeySequence::Undo, editable && (isUndoAvailable() || undo_), [this] { stepBack(); });
+    item("edit-redo", "&Redo", QKeySequence::Redo, editable && (isRedoAvailable() || redo_), [this] { stepForward(); });
     menu.addSeparator();
-    item("edit-cut", "Cu&t", QKeySequence::Cut, editable && hasSelectedText(), [this] { Cut(); });
+    item("edit-cut", "Cu&t", QKeySequence::Cut, editable && hasSelectedText(), [this] { cutSelection(); });
     item("edit-copy", "&Copy", QKeySequence::Copy, hasSelectedText(), [this] { copy(); });
-    item("edit-paste", "&Paste", QKeySequence::Paste, editable && !ClipboardText().isEmpty(), [this] { Paste(); });
-    item("edit-delete", "Delete", std::nullopt, editable && hasSelectedText(), [this] { Delete(); });
+    item("edit-paste", "&Paste", QKeySequence::Paste, editable && !ClipboardText().isEmpty(),
+         [this] { pasteClipboard(); });
+    item("edit-delete", "Delete", std::nullopt, editable && hasSelectedText(), [this] { deleteSelection(); });
     menu.addSeparator();
     item("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
 
-void TEdit::Undo() { Step(undo_, redo_, isUndoAvailable(), &QLineEdit::undo); }
+void TEdit::stepBack() { takeStep(undo_, redo_, isUndoAvailable(), &QLineEdit::undo); }
 
-void TEdit::Redo() { Step(redo_, undo_, isRedoAvailable(), &QLineEdit::redo); }
+void TEdit::stepForward() { takeStep(redo_, undo_, isRedoAvailable(), &QLineEdit::redo); }
 
 // QLineEdit's own steps come first; under them lies the large edit's.
-void TEdit::Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)()) {
+void TEdit::takeStep(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)()) {
     if (ownStep || !from) {
         (this->*own)();
         return;
     }
-    to = Current();
-    Restore(*std::exchange(from, std::nullopt));
+    to = keepable();
+    restore(*std::exchange(from, std::nullopt));
 }
 
-void TEdit::Paste() {
+void TEdit::pasteClipboard() {
     const QString pasted = ClipboardText();
-    if (pasted.size() > LargeEditCharacters || HasLargeSelection()) {
-        ReplaceSelection(pasted);
+    if (pasted.size() > LargeEditCharacters || hasLargeSelection()) {
+        replaceSelection(pasted);
     } else {
         paste();
     }
 }
 
-void TEdit::Cut() {
-    if (!HasLargeSelection()) {
+void TEdit::cutSelection() {
+    if (!hasLargeSelection()) {
         cut();
         return;
     }
     copy();
-    ReplaceSelection({});
+    replaceSelection({});
 }
 
-void TEdit::Delete() {
-    if (HasLargeSelection()) {
-        ReplaceSelection({});
+void TEdit::deleteSelection() {
+    if (hasLargeSelection()) {
+        replaceSelection({});
     } else {
         del();
     }
 }
 
-void TEdit::ReplaceSelection(const QString& text) {
+void TEdit::replaceSelection(const QString& text) {
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     // Made anew: replace() in a copy of the text would keep its capacity.
     const QString current = this->text();
@@ -183,10 +184,10 @@ void TEdit::ReplaceSelection(const QString& text) {
     QString next;
     next.reserve(before.size() + text.size() + after.size());
     next.append(before).append(text).append(after);
-    ReleaseSelectionClipboard();
-    undo_ = Current();
+    releaseSelectionClipboard();
+    undo_ = keepable();
     redo_.reset();
-    Restore({std::move(next), -1, 0, start + static_cast<int>(text.size())});
+    restore({std::move(next), -1, 0, start + static_cast<int>(text.size())});
     restoring_ = true;
     emit textEdited(this->text());
     restoring_ = false;
@@ -194,25 +195,25 @@ void TEdit::ReplaceSelection(const QString& text) {
 
 // QLineEdit's edit just made: a record for each character that it removed
 // (the selection) and inserted, and about two more.
-void TEdit::CountOwnEdit() {
+void TEdit::countOwnEdit() {
     const int inserted = std::max(0, static_cast<int>(text().size()) - (length_ - selection_));
     ownRecords_ += selection_ + inserted + 2;
     // Once the event that made the edit is over.
-    if (ownRecords_ > MaxOwnUndoRecords) QMetaObject::invokeMethod(this, &TEdit::MergeOwnSteps, Qt::QueuedConnection);
+    if (ownRecords_ > MaxOwnUndoRecords) QMetaObject::invokeMethod(this, &TEdit::mergeOwnSteps, Qt::QueuedConnection);
 }
 
-void TEdit::MergeOwnSteps() {
+void TEdit::mergeOwnSteps() {
     if (ownRecords_ <= MaxOwnUndoRecords) return;
     undo_ = base_;
     redo_.reset();
-    Restore(Now());
+    restore(now());
 }
 
 // A text set from outside: no step leads back from it.
-void TEdit::ForgetSteps() {
+void TEdit::forgetSteps() {
     undo_.reset();
     redo_.reset();
-    base_ = Current();
+    base_ = keepable();
     ownRecords_ = 0;
 }
 
@@ -220,23 +221,23 @@ void TEdit::ForgetSteps() {
 // keeps that text for middle-click pasting until something else is
 // selected. Once a large selection is gone from the box, the box gives it
 // up, as GTK's boxes do, so that its memory is freed.
-void TEdit::ReleaseSelectionClipboard() const {
+void TEdit::releaseSelectionClipboard() const {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (HasLargeSelection() && clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == selectedText()) {
+    if (hasLargeSelection() && clipboard->ownsSelection() && clipboard->text(QClipboard::Selection) == selectedText()) {
         clipboard->clear(QClipboard::Selection);
     }
 }
 
-TEdit::State TEdit::Now() const { return {text(), selectionStart(), selectionLength(), cursorPosition()}; }
+TEdit::State TEdit::now() const { return {text(), selectionStart(), selectionLength(), cursorPosition()}; }
 
-std::optional<TEdit::State> TEdit::Current() const {
+std::optional<TEdit::State> TEdit::keepable() const {
     if (text().size() > KeptForUndoCharacters) return std::nullopt;
-    return Now();
+    return now();
 }
 
 // setText clears QLineEdit's own history, so the state restored is where
 // its next steps begin.
-void TEdit::Restore(const State& state) {
+void TEdit::restore(const State& state) {
     restoring_ = true;
     setText(state.text);
     if (state.selectionStart >= 0) {
@@ -250,7 +251,7 @@ void TEdit::Restore(const State& state) {
     setModified(true);
     restoring_ = false;
     length_ = static_cast<int>(text().size());
-    base_ = Current();
+    base_ = keepable();
     ownRecords_ = 0;
 }
 

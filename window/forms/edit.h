@@ -48,7 +48,7 @@ public:
     explicit TEdit(QWidget* parent);
 
     // Sets the height that the font gives.
-    void AdjustHeight();
+    void fitHeightToFont();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -65,28 +65,28 @@ private:
         int cursor = 0;
     };
 
-    // Each does what QLineEdit's function of that name does, and makes a
-    // large edit one step of its own.
-    void Undo();
-    void Redo();
-    void Paste();
-    void Cut();
-    void Delete();
+    // Each does what QLineEdit's undo, redo, paste, cut and del do, and
+    // makes a large edit one step of its own.
+    void stepBack();
+    void stepForward();
+    void pasteClipboard();
+    void cutSelection();
+    void deleteSelection();
     // The selection, or nothing at the caret, replaced by `text`, as one step.
-    void ReplaceSelection(const QString& text);
-    bool HasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
-    void ReleaseSelectionClipboard() const;
-    // Undo or Redo: `own`, QLineEdit's, while `ownStep`; else back to `from`,
+    void replaceSelection(const QString& text);
+    bool hasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
+    void releaseSelectionClipboard() const;
+    // stepBack or stepForward: `own`, QLineEdit's, while `ownStep`; else back to `from`,
     // keeping the present state in `to`.
-    void Step(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)());
-    void CountOwnEdit();
-    void MergeOwnSteps();
-    void ForgetSteps();
-    State Now() const;
-    // Now(), where it is small enough to keep.
-    std::optional<State> Current() const;
+    void takeStep(std::optional<State>& from, std::optional<State>& to, bool ownStep, void (QLineEdit::*own)());
+    void countOwnEdit();
+    void mergeOwnSteps();
+    void forgetSteps();
+    State now() const;
+    // now(), where it is small enough to keep.
+    std::optional<State> keepable() const;
     // Sets the state, which clears QLineEdit's history.
-    void Restore(const State& state);
+    void restore(const State& state);
 
     std::optional<State> undo_;
     std::optional<State> redo_;

@@ -27,26 +27,26 @@ TForm::TForm() {
     widget()->resize(0, 0);
 }
 
-void TForm::ReadDescription() {
+void TForm::readDescription() {
     const int pixelsPerInch = static_cast<int>(std::lround(screen()->logicalDotsPerInchY()));
     ReadForm(*this, FindFormDescription(QString::fromLatin1(metaObject()->className())), pixelsPerInch);
 }
 
-void TForm::SetColor(const QColor& color) {
+void TForm::setColor(const QColor& color) {
     color_ = color;
     viewport()->update();
 }
 
-void TForm::SetOuterBounds(Bounds bounds) {
+void TForm::setOuterBounds(Bounds bounds) {
     outerSize_ = QSize(bounds.width, bounds.height);
     fittedToFrame_ = false;
     move(bounds.left, bounds.top);  // a top-level window's position is its frame's
     resize(outerSize_);
 }
 
-void TForm::AddControl(QWidget* control) {
+void TForm::addControl(QWidget* control) {
     control->installEventFilter(this);
-    UpdateScrollRange();
+    updateScrollRange();
 }
 
 void TForm::paintEvent(QPaintEvent* event) {
@@ -59,13 +59,13 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-            UpdateScrollRange();
+            updateScrollRange();
             break;
         case QEvent::FocusIn:
-            ScrollIntoViewOnFocus(static_cast<QWidget*>(watched), static_cast<const QFocusEvent&>(*event));
+            scrollIntoViewOnFocus(static_cast<QWidget*>(watched), static_cast<const QFocusEvent&>(*event));
             break;
         case QEvent::MouseButtonRelease:
-            if (watched == scrollAfterRelease_) ScrollIntoViewAfterRelease(scrollAfterRelease_);
+            if (watched == scrollAfterRelease_) scrollIntoViewAfterRelease(scrollAfterRelease_);
             break;
         default:
             break;
@@ -76,22 +76,22 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 bool TForm::event(QEvent* event) {
     const bool result = QScrollArea::event(event);
     if (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
-        FitOuterSizeToFrame();
+        fitOuterSizeToFrame();
     }
     return result;
 }
 
-void TForm::UpdateScrollRange() {
+void TForm::updateScrollRange() {
     QSize extent;
-    for (const QWidget* control : Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const QWidget* control : client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isHidden()) continue;
         extent = extent.expandedTo(QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
-    Client()->resize(extent);
+    client()->resize(extent);
 }
 
 // QScrollArea itself scrolls only for Tab and Backtab.
-void TForm::ScrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event) {
+void TForm::scrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event) {
     if (event.reason() == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton) {
         scrollAfterRelease_ = control;
         return;
@@ -100,7 +100,7 @@ void TForm::ScrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event) {
 }
 
 // The release is still to be handled at the place where the press was.
-void TForm::ScrollIntoViewAfterRelease(QWidget* control) {
+void TForm::scrollIntoViewAfterRelease(QWidget* control) {
     scrollAfterRelease_ = nullptr;
     QMetaObject::invokeMethod(
         this, [this, control = QPointer<QWidget>(control)] {
@@ -111,7 +111,7 @@ void TForm::ScrollIntoViewAfterRelease(QWidget* control) {
 
 // The window manager tells the frame's size only once the window is shown,
 // so the client area is fitted on the first show, move or resize that knows it.
-void TForm::FitOuterSizeToFrame() {
+void TForm::fitOuterSizeToFrame() {
     if (fittedToFrame_ || !isVisible() || windowHandle() == nullptr) return;
     const QMargins frame = windowHandle()->frameMargins();
     if (frame.isNull()) return;

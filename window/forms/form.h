@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // TForm: a top-level window whose contents come from a stored description
-// (form_description.h), read by ReadDescription.
+// (form_description.h), read by readDescription.
 //
 // Its client area has a colour of its own and holds the controls at fixed
 // places: resizing the window never moves them. When they do not fit,
@@ -34,15 +34,15 @@ public:
     // ":/TFORM1"), scales it to the screen and creates the controls, bound to
     // the fields and handlers of the same names. EResNotFound or EReadError
     // when there is no description or it cannot be read.
-    void ReadDescription();
+    void readDescription();
 
     // The surface that holds the controls, scrolled as one.
-    QWidget* Client() const { return widget(); }
-    void SetColor(const QColor& color);
+    QWidget* client() const { return widget(); }
+    void setColor(const QColor& color);
     // Screen position and outer size, frame included.
-    void SetOuterBounds(Bounds bounds);
-    // Makes `control`, a child of Client(), count for the scroll range.
-    void AddControl(QWidget* control);
+    void setOuterBounds(Bounds bounds);
+    // Makes `control`, a child of client(), count for the scroll range.
+    void addControl(QWidget* control);
 
 protected:
     TForm();
@@ -52,10 +52,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void UpdateScrollRange();
-    void FitOuterSizeToFrame();
-    void ScrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event);
-    void ScrollIntoViewAfterRelease(QWidget* control);
+    void updateScrollRange();
+    void fitOuterSizeToFrame();
+    void scrollIntoViewOnFocus(QWidget* control, const QFocusEvent& event);
+    void scrollIntoViewAfterRelease(QWidget* control);
 
     QColor color_;
     QPointer<QWidget> scrollAfterRelease_;

@@ -72,8 +72,8 @@ QWidget* CreateControl(const ControlDescription& description, const FontDescript
     control->setGeometry(b.left, b.top, b.width, b.height);
     if (auto* label = qobject_cast<TLabel*>(control)) {
         const FormColor text = NamedColor(font.color, *label, description.name, QStringLiteral("Font.Color"));
-        label->SetTextColor(LegibleTextColor(text, formColor));
-        label->SetCaption(description.caption);
+        label->setTextColor(LegibleTextColor(text, formColor));
+        label->setCaption(description.caption);
     } else if (auto* edit = qobject_cast<TEdit*>(control)) {
         edit->setText(description.text);
     } else if (auto* button = qobject_cast<TButton*>(control)) {
@@ -128,8 +128,8 @@ void FocusFirstInTabOrder(const std::map<int, QWidget*>& byTabOrder) {
 void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
     form.setWindowTitle(description.caption);
     const FormColor formColor = NamedColor(description.color, form, description.name, QStringLiteral("Color"));
-    form.SetColor(formColor.color);
-    form.SetOuterBounds(description.bounds);
+    form.setColor(formColor.color);
+    form.setOuterBounds(description.bounds);
     ScaleToScreen(description, pixelsPerInch);
 
     std::map<int, QWidget*> byTabOrder;
@@ -137,21 +137,21 @@ void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
     std::vector<TEdit*> edits;
     for (const ControlDescription& control : description.controls) {
         const FontDescription& font = control.parentFont ? description.font : control.font;
-        QWidget* widget = CreateControl(control, font, formColor, form.Client());
+        QWidget* widget = CreateControl(control, font, formColor, form.client());
         BindField(form, control.name, widget);
         if (!control.onClick.isEmpty()) BindOnClick(form, control, widget);
         if (control.tabOrder) byTabOrder.emplace(*control.tabOrder, widget);
         if (auto* label = qobject_cast<TLabel*>(widget)) labels.push_back(label);
         if (auto* edit = qobject_cast<TEdit*>(widget)) edits.push_back(edit);
-        form.AddControl(widget);
+        form.addControl(widget);
     }
     ChainInTabOrder(byTabOrder);
     FocusFirstInTabOrder(byTabOrder);
     // Lowered from the last to the first, so that a later label still lies
     // over an earlier one.
     std::for_each(labels.rbegin(), labels.rend(), [](TLabel* label) { label->lower(); });
-    for (TLabel* label : labels) label->AdjustSize();
-    for (TEdit* edit : edits) edit->AdjustHeight();
+    for (TLabel* label : labels) label->fitToCaption();
+    for (TEdit* edit : edits) edit->fitHeightToFont();
 }
 
 }  // namespace kvur::forms

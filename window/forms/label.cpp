@@ -22,21 +22,21 @@ TLabel::TLabel(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::SetCaption(const QString& caption) {
+void TLabel::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     drawn_ = QString::fromStdString(ElideMiddle(caption.toStdString(), MaxDrawnCaptionCharacters));
-    AdjustSize();
+    fitToCaption();
     update();
     NotifyCaptionChanged(*this);
 }
 
-void TLabel::SetTextColor(const QColor& color) {
+void TLabel::setTextColor(const QColor& color) {
     textColor_ = color;
     update();
 }
 
-void TLabel::AdjustSize() {
+void TLabel::fitToCaption() {
     line_ = WindowsLineMetrics(font());
     LineLayout layout = LayOutLine(font(), drawn_);
     edges_ = std::move(layout.edges);
@@ -66,7 +66,7 @@ void TLabel::paintEvent(QPaintEvent* event) {
 }
 
 void TLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) AdjustSize();
+    if (event->type() == QEvent::FontChange) fitToCaption();
     QWidget::changeEvent(event);
 }
 

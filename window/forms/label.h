@@ -10,12 +10,12 @@
 // and downwards. Tahoma at 29 px: "" → 9 × 35, "D=5*5-4*1*6=1" → 216 × 35.
 //
 // A caption of more than MaxDrawnCaptionCharacters is drawn, and measured,
-// shortened in its middle (elide.h); Caption() is still the whole text. Drawn
+// shortened in its middle (elide.h); caption() is still the whole text. Drawn
 // whole, a report of megabytes would be wider than a widget can be (Qt's
 // limit is 16777215 pixels, so its end could never be scrolled to) and
 // would take seconds to measure and to paint.
 //
-// A label that offers its caption for copying (OfferCopy) has a context
+// A label that offers its caption for copying (offerCopy) has a context
 // menu with one item, «Копировать», which puts the whole caption on the
 // clipboard; the drawing's shortening is never copied. The menu takes no
 // focus from the window, and the label stays out of the tab order.
@@ -38,20 +38,20 @@ class TLabel : public QWidget {
 public:
     explicit TLabel(QWidget* parent);
 
-    const QString& Caption() const { return caption_; }
+    const QString& caption() const { return caption_; }
     // Whether the caption is drawn whole, not shortened.
-    bool DrawnWhole() const { return drawn_.size() == caption_.size(); }
+    bool drawnWhole() const { return drawn_.size() == caption_.size(); }
     // Where each UTF-16 unit of what is drawn starts, from the label's left
     // edge, and where the last one ends.
-    const std::vector<int>& Edges() const { return edges_; }
+    const std::vector<int>& edges() const { return edges_; }
     // A text equal to the caption changes nothing; another one is shown and
     // the label sized anew, and what its old bounds covered is repainted.
-    void SetCaption(const QString& caption);
-    const QColor& TextColor() const { return textColor_; }
-    void SetTextColor(const QColor& color);
+    void setCaption(const QString& caption);
+    const QColor& textColor() const { return textColor_; }
+    void setTextColor(const QColor& color);
     // Sizes the label to its caption in its font.
-    void AdjustSize();
-    void OfferCopy() { copyOffered_ = true; }
+    void fitToCaption();
+    void offerCopy() { copyOffered_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
