@@ -45,7 +45,7 @@ std::vector<std::string> Texts() {
 std::vector<double> Discriminants() {
     std::vector<double> values;
     for (const Triple& t : kTriples) {
-        values.push_back(kvur::ComputeDiscriminant(kvur::ReadCoefficients(t.a, t.b, t.c)));
+        values.push_back(kvur::ComputeDiscriminant(kvur::ReadCoefficients(t.a, t.b, t.c, '.')));
     }
     return values;
 }
@@ -110,8 +110,8 @@ void SnprintfFormat(benchmark::State& state) {
 void Evaluation(benchmark::State& state) {
     for (auto _ : state) {
         for (const Triple& t : kTriples) {
-            const kvur::Coefficients coefficients = kvur::ReadCoefficients(t.a, t.b, t.c);
-            benchmark::DoNotOptimize(kvur::DiscriminantReport(t.a, t.b, t.c, kvur::ComputeDiscriminant(coefficients)));
+            const kvur::Coefficients coefficients = kvur::ReadCoefficients(t.a, t.b, t.c, '.');
+            benchmark::DoNotOptimize(kvur::DiscriminantReport(t.a, t.b, t.c, kvur::ComputeDiscriminant(coefficients), '.'));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kTriples.size()));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/separator.h"
+#include "evaluation/decimal_separator.h"
 
 namespace kvur::cli {
 namespace {

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/batch.h"
+#include "answer/answer.h"
+#include "answer/text_sink.h"
 
 namespace kvur::cli {
 namespace {
@@ -28,8 +29,9 @@ constexpr std::size_t kLongestAnsweredAside = std::size_t{1} << 20;
 bool AnsweredInPlace(const Block& block) { return block.size > kLongestAnsweredAside; }
 
 // The lines of block in order, each answer and its '\n' appended to out;
-// once the stop is requested, no further answer is begun.
-void AnswerBlock(const Block& block, std::size_t maxRequest, Output& out, const BatchStop& stop) {
+// once the stop is requested, no further answer is begun. The one place
+// where the batch answers.
+void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
     const std::string_view lines = block.Lines();
     auto tooLong = block.tooLong.begin();
     for (std::size_t start = 0; start < lines.size() && !stop.Requested();) {
@@ -37,21 +39,21 @@ void AnswerBlock(const Block& block, std::size_t maxRequest, Output& out, const 
         const std::string_view line = lines.substr(start, end - start);
         if (tooLong != block.tooLong.end() && *tooLong == start) {
             ++tooLong;
-            AppendTooLongAnswer(maxRequest, out);
-        } else if (line.size() > maxRequest) {
-            AppendTooLongAnswer(maxRequest, out);
+            answer::AppendTooLongAnswer(settings.maxRequest, out);
+        } else if (line.size() > settings.maxRequest) {
+            answer::AppendTooLongAnswer(settings.maxRequest, out);
         } else {
-            AppendAnswer(line, out);
+            answer::AppendAnswer(line, settings.separator, out);
         }
         out.Append('\n');
         start = end + 1;
     }
 }
 
-void AnswerInOrder(BlockReader& reader, Output& out, std::size_t maxRequest, const BatchStop& stop) {
+void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settings, const BatchStop& stop) {
     Block block;
     while (reader.Next(block)) {
-        AnswerBlock(block, maxRequest, out, stop);
+        AnswerBlock(block, settings, out, stop);
         out.Flush();
     }
 }
@@ -64,8 +66,8 @@ class ParallelBatch {
 public:
     // Two blocks a job: one being answered, one read ahead or waiting to be
     // written.
-    ParallelBatch(unsigned jobs, std::size_t maxRequest, Output& out, BatchStop& stop)
-        : maxRequest_(maxRequest), out_(out), stop_(stop), slots_(2 * std::size_t{jobs} + 2) {}
+    ParallelBatch(const BatchSettings& settings, Output& out, BatchStop& stop)
+        : settings_(settings), out_(out), stop_(stop), slots_(2 * std::size_t{settings.jobs} + 2) {}
     // Only an exception out of Start or Run leaves threads running.
     ~ParallelBatch() {
         if (writer_.joinable() ||
@@ -79,14 +81,14 @@ public:
 
     // The writer and up to jobs answering threads; false, with none left
     // running, when not even one of each could start.
-    bool Start(unsigned jobs) {
+    bool Start() {
         try {
             writer_ = std::thread(&ParallelBatch::Write, this);
         } catch (const std::system_error&) {
             return false;
         }
-        workers_.reserve(jobs);
-        for (unsigned i = 0; i < jobs; ++i) {
+        workers_.reserve(settings_.jobs);
+        for (unsigned i = 0; i < settings_.jobs; ++i) {
             try {
                 workers_.emplace_back(&ParallelBatch::Answer, this);
             } catch (const std::system_error&) {
@@ -140,9 +142,14 @@ public:
 
 private:
     enum class State { Free, Read, Answering, Answered };
+    // A block's answers in memory, kept for the slot's next block.
+    class Answers : public answer::TextSink {
+    public:
+        void Clear() { Empty(); }
+    };
     struct Slot {
         Block block;
-        Output answers;  // in memory
+        Answers answers;
         State state = State::Free;
         std::exception_ptr failure;  // what ended the answering before the block's end
     };
@@ -172,7 +179,7 @@ private:
         slot.answers.Clear();
         slot.failure = nullptr;
         try {
-            AnswerBlock(slot.block, maxRequest_, slot.answers, stop_);
+            AnswerBlock(slot.block, settings_, slot.answers, stop_);
         } catch (...) {
             slot.failure = std::current_exception();
         }
@@ -217,15 +224,15 @@ private:
 
     void WriteSlot(const Slot& slot) {
         if (AnsweredInPlace(slot.block)) {
-            AnswerBlock(slot.block, maxRequest_, out_, stop_);
+            AnswerBlock(slot.block, settings_, out_, stop_);
             return;
         }
         if (!slot.failure) {
-            out_.Append(slot.answers.Text());
+            out_.Append(slot.answers.Held());
             return;
         }
         // The answers before the one that failed, without what it began.
-        const std::string_view answers = slot.answers.Text();
+        const std::string_view answers = slot.answers.Held();
         out_.Append(answers.substr(0, answers.rfind('\n') + 1));
         std::rethrow_exception(slot.failure);
     }
@@ -278,7 +285,7 @@ private:
         }
     }
 
-    const std::size_t maxRequest_;
+    const BatchSettings settings_;
     Output& out_;
     BatchStop& stop_;
     std::vector<std::thread> workers_;
@@ -322,13 +329,13 @@ unsigned AvailableCpus() {
 void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch batch(settings.jobs, settings.maxRequest, out, stop);
-        if (batch.Start(settings.jobs)) {
+        ParallelBatch batch(settings, out, stop);
+        if (batch.Start()) {
             batch.Run(reader);
             return;
         }
     }
-    AnswerInOrder(reader, out, settings.maxRequest, stop);
+    AnswerInOrder(reader, out, settings, stop);
 }
 
 }  // namespace kvur::cli

@@ -21,6 +21,7 @@ namespace kvur::cli {
 struct BatchSettings {
     std::size_t maxRequest;
     unsigned jobs;
+    char separator;  // the decimal separator of the requests without their own
 };
 
 // The CPUs this process may run on, as nproc counts them; 1 when unknown.

@@ -39,15 +39,15 @@ void FlushBefore(Output& out, Output& err, std::string_view complaint) {
 }
 
 // A batch stopped by a signal ends with the shell's status for it.
-int Batch(const Arguments& arguments, Output& out) {
+int Batch(const Arguments& arguments, char separator, Output& out) {
     BatchStop stop;
     stop.CatchSignals();
     const unsigned jobs = arguments.jobs.value_or(std::min(AvailableCpus(), kMaxJobs));
-    ServeBatch(STDIN_FILENO, out, {arguments.maxRequest, jobs}, stop);
+    ServeBatch(STDIN_FILENO, out, {arguments.maxRequest, jobs, separator}, stop);
     return stop.Signal() == 0 ? 0 : 128 + stop.Signal();
 }
 
-int Run(const Arguments& arguments, Output& out, std::string& err) {
+int Run(const Arguments& arguments, char separator, Output& out, std::string& err) {
     switch (arguments.mode) {
         case Mode::Help:
             out.Append(kUsage);
@@ -56,9 +56,9 @@ int Run(const Arguments& arguments, Output& out, std::string& err) {
             out.Append("kvur-cli " KVUR_VERSION "\n");
             return 0;
         case Mode::Evaluate:
-            return EvaluateOnce(arguments.coefficients, out, err);
+            return EvaluateOnce(arguments.coefficients, separator, out, err);
         case Mode::Batch:
-            return Batch(arguments, out);
+            return Batch(arguments, separator, out);
     }
     return 0;
 }
@@ -75,14 +75,10 @@ int main(int argc, char** argv) {
         Complain(err, ErrorLine(error.what()) + "Try 'kvur-cli --help' for more information.\n");
         return 2;
     }
-    if (arguments.separator) {
-        kvur::SetDecimalSeparator(*arguments.separator);
-    } else {
-        kvur::LoadDecimalSeparator();
-    }
+    const char separator = arguments.separator ? *arguments.separator : kvur::LoadDecimalSeparator();
     try {
         std::string failure;
-        int status = Run(arguments, out, failure);
+        int status = Run(arguments, separator, out, failure);
         out.Flush();
         Complain(err, failure);
         return status;

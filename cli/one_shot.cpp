@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "cli/one_shot.h"
 
-#include "cli/solve_equation.h"
+#include "answer/solve_equation.h"
 #include "cli/terminal_text.h"
+#include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
-#include "evaluation/full_stop.h"
 
 namespace kvur::cli {
 
-int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& out, std::string& err) {
+int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separator, Output& out,
+                 std::string& err) {
     try {
-        Solution solution = SolveEquation(coefficients[0], coefficients[1], coefficients[2]);
+        const answer::Solution solution =
+            answer::SolveEquation(coefficients[0], coefficients[1], coefficients[2], separator);
         solution.WriteReport([&out](std::string_view piece) { out.Append(piece); });
         out.Append('\n');
         out.Append(solution.Verdict());

@@ -14,8 +14,10 @@
 
 namespace kvur::cli {
 
-// err is kept apart from out's failures: a failed write to out throws
-// OutputError, one to standard error must not look like it.
-int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, Output& out, std::string& err);
+// separator: the coefficients' decimal separator. err is kept apart from
+// out's failures: a failed write to out throws OutputError, one to standard
+// error must not look like it.
+int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separator, Output& out,
+                 std::string& err);
 
 }  // namespace kvur::cli

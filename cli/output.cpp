@@ -4,9 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <utility>
 
 namespace kvur::cli {
 namespace {
@@ -38,32 +36,20 @@ void WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-Output::Output(int fd) : fd_(fd), buffer_(fd >= 0 ? kBlock : kMemoryStart, '\0') {}
+Output::Output(int fd) : TextSink(kBlock), fd_(fd) {}
 
 void Output::Flush() {
-    if (fd_ >= 0) {
-        WriteAll(fd_, std::string_view(buffer_).substr(0, used_));
-        used_ = 0;
-    }
+    WriteAll(fd_, Held());
+    Empty();
 }
 
 void Output::AppendPastEnd(std::string_view text) {
-    if (fd_ < 0) {
-        buffer_.resize(std::max(2 * buffer_.size(), used_ + text.size()));
+    Flush();
+    if (text.size() >= Capacity()) {
+        WriteAll(fd_, text);
     } else {
-        Flush();
-        if (text.size() >= kBlock) {
-            WriteAll(fd_, text);
-            return;
-        }
+        Append(text);
     }
-    Append(text);
-}
-
-std::string Output::Take() {
-    buffer_.resize(used_);
-    used_ = 0;
-    return std::move(buffer_);
 }
 
 }  // namespace kvur::cli

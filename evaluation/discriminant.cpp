@@ -19,11 +19,11 @@ double RoundToDouble(Extended x) {
 
 }  // namespace
 
-Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c) {
+Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {
     Coefficients coefficients;
-    coefficients.a = RoundToDouble(ParseNumber(a));
-    coefficients.b = RoundToDouble(ParseNumber(b));
-    coefficients.c = RoundToDouble(ParseNumber(c));
+    coefficients.a = RoundToDouble(ParseNumber(a, separator));
+    coefficients.b = RoundToDouble(ParseNumber(b, separator));
+    coefficients.c = RoundToDouble(ParseNumber(c, separator));
     return coefficients;
 }
 

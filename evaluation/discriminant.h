@@ -12,8 +12,9 @@ struct Coefficients {
 
 // Parses a, then b, then c, each rounded once to a double; the first failure
 // ends it, so with a = «x» and b = «1e999» the failure is about «x».
+// separator is the decimal separator of all three (ParseNumber).
 //   «1.7976931348623159e308» → EOverflow      «1e-400» → 0
-Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c);
+Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator);
 
 // D = b·b − (4·a)·c, each step rounded to extended, the result rounded once
 // to a double; EOverflow when that double would be infinite.

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "evaluation/decimal_separator.h"
 #include "evaluation/extended.h"
 #include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
@@ -97,8 +96,6 @@ void WriteScientific(const DecimalForm& form, char separator, std::string& text)
 }
 
 }  // namespace
-
-std::string FormatNumber(double value) { return FormatNumber(value, DecimalSeparator()); }
 
 std::string FormatNumber(double value, char separator) {
     // Read from its bits, exactly: nothing here depends on how the compiler

@@ -12,8 +12,6 @@
 
 namespace kvur {
 
-// Writes with the current DecimalSeparator().
-std::string FormatNumber(double value);
 std::string FormatNumber(double value, char separator);
 
 }  // namespace kvur

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "evaluation/decimal_separator.h"
 #include "evaluation/failures.h"
 #include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
@@ -101,8 +100,6 @@ int ReadExponent(Cursor& in) {
 }
 
 }  // namespace
-
-Extended ParseNumber(std::string_view text) { return ParseNumber(text, DecimalSeparator()); }
 
 Extended ParseNumber(std::string_view text, char separator) {
     Cursor in(text);

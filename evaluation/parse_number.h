@@ -17,8 +17,6 @@
 
 namespace kvur {
 
-// Reads with the current DecimalSeparator().
-Extended ParseNumber(std::string_view text);
 Extended ParseNumber(std::string_view text, char separator);
 
 }  // namespace kvur

@@ -7,10 +7,10 @@
 namespace kvur {
 
 std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
-                               double d) {
+                               double d, char separator) {
     std::string report;
     report.reserve(2 * b.size() + a.size() + c.size() + 8 + 22);  // the literals, a value of 22 at most
-    WriteDiscriminantReport(a, b, c, d, [&report](std::string_view piece) { report.append(piece); });
+    WriteDiscriminantReport(a, b, c, d, separator, [&report](std::string_view piece) { report.append(piece); });
     return report;
 }
 

@@ -8,19 +8,20 @@
 
 namespace kvur {
 
-// "D=" b "*" b "-4*" a "*" c "=" FormatNumber(D), the texts as typed:
-//   ("1", "5", "6", 1) → "D=5*5-4*1*6=1"
-//   ("1", "-3", "2", 1) → "D=-3*-3-4*1*2=1"   (no brackets, no trimming)
+// "D=" b "*" b "-4*" a "*" c "=" FormatNumber(D, separator), the texts as typed:
+//   ("1", "5", "6", 1, '.') → "D=5*5-4*1*6=1"
+//   ("1", "-3", "2", 1, '.') → "D=-3*-3-4*1*2=1"   (no brackets, no trimming)
+//   ("1", "0", "1,5", -6, ',') → "D=0*0-4*1*1,5=-6"
 std::string DiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
-                               double d);
+                               double d, char separator);
 
 // The same text handed to write(std::string_view) piece by piece, for a
 // writer that puts it straight where it goes without holding it whole:
-//   ("1", "5", "6", 1) → "D=" "5" "*" "5" "-4*" "1" "*" "6" "=" "1"
+//   ("1", "5", "6", 1, '.') → "D=" "5" "*" "5" "-4*" "1" "*" "6" "=" "1"
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c, double d,
-                             Write&& write) {
-    const std::string value = FormatNumber(d);
+                             char separator, Write&& write) {
+    const std::string value = FormatNumber(d, separator);
     for (std::string_view piece : {std::string_view("D="), b, std::string_view("*"), b,
                                    std::string_view("-4*"), a, std::string_view("*"), c,
                                    std::string_view("="), std::string_view(value)}) {

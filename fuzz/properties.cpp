@@ -10,9 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/batch.h"
-#include "cli/request.h"
-#include "evaluation/decimal_separator.h"
+#include "answer/answer.h"
+#include "answer/request.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
 #include "evaluation/parse_number.h"
@@ -61,18 +60,18 @@ std::string FormatReadsBack(double value, char separator) {
 }
 
 std::string AnswerIsOneJsonLine(std::string_view line) {
-    std::string answer;
+    std::string reply;
     try {
-        answer = cli::AnswerRequest(line);
+        reply = answer::AnswerRequest(line, '.');
     } catch (...) {
         return "the batch mode threw on a line";
     }
-    if (answer.find('\n') != std::string::npos) {
-        return "the batch mode answered with more than one line: " + answer;
+    if (reply.find('\n') != std::string::npos) {
+        return "the batch mode answered with more than one line: " + reply;
     }
-    nlohmann::json parsed = nlohmann::json::parse(answer, nullptr, false);
+    nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        return "the batch mode answered with no JSON object: " + answer;
+        return "the batch mode answered with no JSON object: " + reply;
     }
     return "";
 }
@@ -102,13 +101,13 @@ std::string BatchAnswersEveryRequest(std::string_view input) {
 // with no key twice, and no other line, are requests to the batch's own
 // reader, which must find the same strings in them. (nlohmann ends the
 // input at a NUL byte, so lines holding one are left out.)
-constexpr cli::Key kKeys[] = {cli::Key::A,     cli::Key::B,      cli::Key::C,
-                              cli::Key::Parse, cli::Key::Format, cli::Key::Separator};
+constexpr answer::Key kKeys[] = {answer::Key::A,     answer::Key::B,      answer::Key::C,
+                                 answer::Key::Parse, answer::Key::Format, answer::Key::Separator};
 
 // Whether the object has a key that no request knows, which the reader refuses.
 bool HasUnknownKey(const nlohmann::json& object) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const auto named = [&](cli::Key key) { return it.key() == cli::KeyName(key); };
+        const auto named = [&](answer::Key key) { return it.key() == answer::KeyName(key); };
         if (std::none_of(std::begin(kKeys), std::end(kKeys), named)) {
             return true;
         }
@@ -131,22 +130,22 @@ std::string ReaderAgreesWithJsonParser(std::string_view line) {
     for (auto it = parsed.begin(); isRequest && it != parsed.end(); ++it) {
         isRequest = it->is_string();
     }
-    cli::Request request;
+    answer::Request request;
     try {
         request.Read(line);
-    } catch (const cli::BadRequest& bad) {
+    } catch (const answer::BadRequest& bad) {
         return !isRequest || HasUnknownKey(parsed) ? "" : std::string("the reader refused a request: ") + bad.what();
     }
     if (!isRequest) {
         return "the reader took a line that is no object of strings with each key once";
     }
     std::size_t found = 0;
-    for (cli::Key key : kKeys) {
+    for (answer::Key key : kKeys) {
         if (request.Has(key)) {
             ++found;
-            auto value = parsed.find(std::string(cli::KeyName(key)));
+            auto value = parsed.find(std::string(answer::KeyName(key)));
             if (value == parsed.end() || value->get_ref<const std::string&>() != request.Value(key)) {
-                return "the reader found another value for " + cli::QuotedKeyName(key);
+                return "the reader found another value for " + answer::QuotedKeyName(key);
             }
         }
     }
@@ -156,7 +155,6 @@ std::string ReaderAgreesWithJsonParser(std::string_view line) {
 }  // namespace
 
 std::string PropertyViolation(std::string_view input) {
-    SetDecimalSeparator('.');
     std::string violation;
     for (char separator : kSeparators) {
         if (violation.empty()) {

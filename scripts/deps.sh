@@ -17,7 +17,7 @@ kvur_install() {
 }
 
 # What building the core and kvur-cli needs.
-KVUR_CORE_PACKAGES=(cmake ninja-build g++ nlohmann-json3-dev python3)
+KVUR_CORE_PACKAGES=(cmake ninja-build g++ python3)
 # What building the program needs.
 KVUR_BUILD_PACKAGES=("${KVUR_CORE_PACKAGES[@]}" pkg-config qt6-base-dev fonts-wine fontconfig
                      libfontconfig-dev libxcb1-dev librsvg2-bin)
@@ -25,8 +25,9 @@ KVUR_BUILD_PACKAGES=("${KVUR_CORE_PACKAGES[@]}" pkg-config qt6-base-dev fonts-wi
 # file, which finds the binaries whose libraries it lists).
 KVUR_PACKAGE_PACKAGES=(dpkg-dev file)
 # clang with the sanitizer and libFuzzer runtimes of its own version
-# (libclang-rt-dev follows Debian's default clang).
-KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev)
+# (libclang-rt-dev follows Debian's default clang), and the JSON parser that
+# the fuzzer's properties and the tests check the answers with.
+KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev nlohmann-json3-dev)
 # The cross compilers of the cross check and the emulator that runs their programs.
 KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
                      g++-i686-linux-gnu libc6-dev-i386-cross
@@ -47,6 +48,15 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${
 KVUR_WEB_PACKAGES=(emscripten nodejs)
 KVUR_WEB_TEST_PACKAGES=(chromium)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
+
+# kvur_release_tree ROOT: configures the release build, ROOT/build/release,
+# and prints its folder. run.sh starts the program from it and web.sh takes
+# the window's reading (kvur-web-form) from it: one tree for both.
+kvur_release_tree() {
+    local tree="$1/build/release"
+    cmake -S "$1" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF >&2 &&
+        echo "$tree"
+}
 
 # The sanitizers of the checked builds: the test run's and the fuzzer's.
 KVUR_SANITIZER_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"

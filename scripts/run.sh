@@ -17,8 +17,7 @@ packages=("${KVUR_BUILD_PACKAGES[@]}")
 [ $package -eq 0 ] || packages+=("${KVUR_PACKAGE_PACKAGES[@]}")
 kvur_install "${packages[@]}"
 
-build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF
+build=$(kvur_release_tree "$root")
 cmake --build "$build"
 if [ $package -eq 1 ]; then
     (cd "$build" && cpack)

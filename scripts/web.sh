@@ -4,8 +4,9 @@
 #   ./scripts/web.sh [--port N]     → http://127.0.0.1:8080/ (or port N)
 #   ./scripts/web.sh --build-only   → only builds
 # The module is built with emscripten in build/web-module; the window's
-# reading comes from kvur-web-form of a native build, build/web-native
-# unless KVUR_NATIVE_BUILD names another (scripts/test.sh hands its own).
+# reading comes from kvur-web-form of a native build: the release tree that
+# run.sh builds too, build/release, unless KVUR_NATIVE_BUILD names another
+# (scripts/test.sh hands its own).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -29,9 +30,10 @@ kvur_install "${KVUR_BUILD_PACKAGES[@]}" "${KVUR_WEB_PACKAGES[@]}"
 # from elsewhere on PATH does not search.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-native="${KVUR_NATIVE_BUILD:-$root/build/web-native}"
-if [ ! -f "$native/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF
+if [ -n "${KVUR_NATIVE_BUILD:-}" ]; then
+    native=$KVUR_NATIVE_BUILD
+else
+    native=$(kvur_release_tree "$root")
 fi
 cmake --build "$native" --target kvur-web-form
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // kvur: the discriminant of a quadratic equation, in a window.
-#include "evaluation/decimal_separator.h"
 #include "window/Unit1.h"
 #include "window/accessibility.h"
 #include "window/command_line.h"
@@ -10,7 +9,6 @@
 
 int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = kvur::AnswerOwnArguments(argc, argv)) return *exitCode;
-    kvur::LoadDecimalSeparator();
     kvur::forms::InstallLabelAccessibility();
     return kvur::forms::RunProgram(argc, argv, [](kvur::forms::TApplication& application) {
         application.CreateForm(Form1);

@@ -27,8 +27,8 @@ namespace {
 }
 
 // The caller's environment with the locale fixed, and added in place of
-// what it names.
-std::vector<std::string> Environment(const std::vector<std::string>& added) {
+// what it names; a test locale is looked for among those the build compiled.
+std::vector<std::string> Environment(std::string_view locale, const std::vector<std::string>& added) {
     const auto replaced = [&](std::string_view entry) {
         return std::any_of(added.begin(), added.end(), [&](const std::string& addition) {
             return entry.substr(0, entry.find('=') + 1) == addition.substr(0, addition.find('=') + 1);
@@ -41,7 +41,10 @@ std::vector<std::string> Environment(const std::vector<std::string>& added) {
             entries.emplace_back(text);
         }
     }
-    entries.emplace_back("LC_ALL=C.UTF-8");
+    entries.push_back("LC_ALL=" + std::string(locale));
+    if (locale != kFixedLocale) {
+        entries.emplace_back("LOCPATH=" KVUR_TEST_LOCALES);
+    }
     entries.insert(entries.end(), added.begin(), added.end());
     return entries;
 }
@@ -55,14 +58,25 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Starts kvur-cli with the file actions' redirections.
+// Starts kvur-cli with the file actions' redirections, SIGINT and SIGTERM
+// as a filter in the foreground meets them, even when the tests run in the
+// background (a shell's "&" starts them with SIGINT ignored).
 pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
-            const std::vector<std::string>& added = {}) {
+            std::string_view locale = kFixedLocale, const std::vector<std::string>& added = {}) {
     args.insert(args.begin(), KVUR_CLI_PATH);
-    std::vector<std::string> environment = Environment(added);
+    std::vector<std::string> environment = Environment(locale, added);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, nullptr, Pointers(args).data(),
+    int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, &attributes, Pointers(args).data(),
                             Pointers(environment).data());
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), "starting kvur-cli");
     }
@@ -101,7 +115,7 @@ std::string TemporaryFile::Contents() const {
 }
 
 Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
-               const OutputTo& output, const std::vector<std::string>& environment) {
+               const OutputTo& output, std::string_view locale, const std::vector<std::string>& added) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
@@ -119,7 +133,7 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
             break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
-    pid_t pid = Spawn(args, actions, environment);
+    pid_t pid = Spawn(args, actions, locale, added);
     posix_spawn_file_actions_destroy(&actions);
     int exitCode = AwaitExit(pid);
     return {exitCode, out.Contents(), err.Contents()};

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli as a child process, with LC_ALL=C.UTF-8 so that the locale's
-// decimal separator is '.' whatever the machine's settings.
+// decimal separator is '.' whatever the machine's settings, or with one of
+// the test locales (tests/locales.cmake).
 #include <sys/types.h>
 
 #include <optional>
@@ -26,6 +27,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int Fd() const { return fd_; }
+    const std::string& Path() const { return path_; }
     std::string Contents() const;
 
 private:
@@ -40,10 +42,15 @@ struct OutputTo {
     std::string path;
 };
 
-// Runs kvur-cli with args to its end, standard input read from inputPath;
-// environment: entries added to the test's own ("NAME=value").
+// The locale kvur-cli runs in unless a test names another.
+inline constexpr std::string_view kFixedLocale = "C.UTF-8";
+
+// Runs kvur-cli with args to its end, standard input read from inputPath,
+// in the locale `locale`: C.UTF-8 or one of the test locales; added:
+// entries for its environment ("NAME=value"), in place of those it has.
 Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath = "/dev/null",
-               const OutputTo& output = {}, const std::vector<std::string>& environment = {});
+               const OutputTo& output = {}, std::string_view locale = kFixedLocale,
+               const std::vector<std::string>& added = {});
 
 // kvur-cli with pipes on its standard input and output, to drive it a line
 // at a time.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli run as a process, both modes.
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,6 +87,8 @@ TEST(CliProcess, HelpVersionAndUsageErrors) {
         {{"--fro\x1b[2J", "1", "2", "3"}, "unknown option '--fro\\x1b[2J'"},
         {{"--separator", "e", "1", "1e1", "0"},
          "the separator cannot be a digit, 'e', 'E', '+', '-', a blank or a control character, not 'e'"},
+        {{"--separator", "1", "1", "1", "1"},
+         "the separator cannot be a digit, 'e', 'E', '+', '-', a blank or a control character, not '1'"},
         {{"--separator", ",", "--separator", ",", "1", "2", "3"}, "--separator given twice"},
         {{"--max-request", "0", "--batch"}, "--max-request needs a number of bytes from 1 up, not '0'"},
         {{"--max-request", "100", "--max-request", "200", "--batch"}, "--max-request given twice"},
@@ -213,6 +217,37 @@ TEST_P(BatchJobs, AnswersEachLineBeforeTheNextArrives) {
     EXPECT_EQ(cli.Finish(), 0);
 }
 
+// A locale whose point the separator rule refuses is read as one whose
+// point is '.', for the coefficients and for the batch; --separator and a
+// request's own still win. A point that fits, '"', is escaped in JSON.
+TEST(CliProcess, LocaleSeparatorFollowsTheSeparatorRule) {
+    TemporaryFile requests;
+    const std::string lines = R"({"format":"3ff8000000000000"})" "\n" R"({"parse":"1,5","separator":","})" "\n";
+    ASSERT_EQ(write(requests.Fd(), lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    struct Case {
+        const char* locale;
+        std::string_view text;  // of 1.5
+    };
+    for (const Case& c : {Case{"xx_NEWLINE.UTF-8", "1.5"}, Case{"xx_DIGIT.UTF-8", "1.5"}, Case{"xx_E.UTF-8", "1.5"},
+                          Case{"xx_MINUS.UTF-8", "1.5"}, Case{"xx_ESC.UTF-8", "1.5"},
+                          Case{"xx_QUOTE.UTF-8", R"(1\"5)"}, Case{"xx_BACKSLASH.UTF-8", R"(1\\5)"}}) {
+        SCOPED_TRACE(c.locale);
+        if (!std::filesystem::exists(std::filesystem::path(KVUR_TEST_LOCALES) / c.locale)) {
+            GTEST_SKIP() << c.locale << " was not built (localedef missing)";
+        }
+        const Outcome batch = RunCli({"--batch"}, requests.Path(), {}, c.locale);
+        EXPECT_EQ(batch.out, R"({"text":")" + std::string(c.text) + "\"}\n" R"({"value":"3fff:c000000000000000"})" "\n");
+        EXPECT_EQ(batch.exitCode, 0);
+    }
+    for (const char* refused : {"xx_NEWLINE.UTF-8", "xx_DIGIT.UTF-8", "xx_E.UTF-8", "xx_MINUS.UTF-8", "xx_ESC.UTF-8"}) {
+        SCOPED_TRACE(refused);
+        const Outcome once = RunCli({"1", "1", "0.1"}, "/dev/null", {}, refused);
+        EXPECT_EQ(once.out, "D=1*1-4*1*0.1=0.6\nУравнение имеет два корня\n");
+        const Outcome given = RunCli({"--separator", ";", "1", "1", "0;1"}, "/dev/null", {}, refused);
+        EXPECT_EQ(given.out, "D=1*1-4*1*0;1=0;6\nУравнение имеет два корня\n");
+    }
+}
+
 // Many blocks' worth of every kind of line: the examples, blank and broken
 // lines, lines past the limit of 2 MiB, one long enough to be answered
 // apart from the blocks, and a last line without '\n'.
@@ -234,7 +269,8 @@ std::string MixedRequests() {
 
 TEST(CliProcess, BatchOnThreadsWritesWhatOneJobWrites) {
     const std::string requests = MixedRequests();
-    const std::string path = testing::TempDir() + "kvur-cli-mixed.jsonl";
+    const TemporaryFile file;
+    const std::string& path = file.Path();
     std::ofstream(path, std::ios::binary) << requests;
     const std::vector<std::string> limit = {"--max-request", std::to_string(std::size_t{2} << 20)};
     const auto batch = [&](const char* jobs) {
@@ -267,9 +303,9 @@ TEST(CliProcess, BatchOnThreadsWritesWhatOneJobWrites) {
 }
 
 TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
-    const std::string requests = MixedRequests();
-    const std::string path = testing::TempDir() + "kvur-cli-mixed.jsonl";
-    std::ofstream(path, std::ios::binary) << requests;
+    const TemporaryFile file;
+    const std::string& path = file.Path();
+    std::ofstream(path, std::ios::binary) << MixedRequests();
     const std::vector<std::string> batch = {"--max-request", std::to_string(std::size_t{2} << 20), "--batch"};
     std::vector<std::string> oneJob = batch;
     oneJob.insert(oneJob.end(), {"--jobs", "1"});
@@ -279,7 +315,7 @@ TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
     fourJobs.insert(fourJobs.end(), {"--jobs", "4"});
     // none; the writer alone; the writer and one, two answering threads
     for (const char* threads : {"0", "1", "2", "3"}) {
-        const Outcome outcome = RunCli(fourJobs, path, {},
+        const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale,
                                        {"LD_PRELOAD=" KVUR_FAILING_THREADS, std::string("KVUR_THREADS_THAT_START=") + threads,
                                         "ASAN_OPTIONS=verify_asan_link_order=0"});
         EXPECT_EQ(outcome.exitCode, 0) << threads;
@@ -314,12 +350,13 @@ TEST_P(BatchJobs, AStoppedBatchEndsOnAWholeAnswer) {
     const std::string text = "x" + std::string(40000, 'y');
     const std::string answer = R"({"error":"EConvertError","message":"')" + text +
                                R"(' is not a valid floating point value"})";
-    const std::string path = testing::TempDir() + "kvur-cli-large-answers.jsonl";
+    const TemporaryFile file;
+    const std::string& path = file.Path();
     constexpr int kRequests = 50;
     {
-        std::ofstream file(path, std::ios::binary);
+        std::ofstream requests(path, std::ios::binary);
         for (int i = 0; i < kRequests; ++i) {
-            file << R"({"parse":")" << text << "\"}\n";
+            requests << R"({"parse":")" << text << "\"}\n";
         }
     }
     const struct {

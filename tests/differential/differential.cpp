@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/decimal_separator.h"
 #include "evaluation/discriminant.h"
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
@@ -114,9 +113,8 @@ Check DiscriminantCheck(uint64_t seed) {
 }
 
 std::string SoftwareEvaluation(const std::string (&texts)[3], char separator) {
-    SetDecimalSeparator(separator);
     try {
-        const Coefficients coefficients = ReadCoefficients(texts[0], texts[1], texts[2]);
+        const Coefficients coefficients = ReadCoefficients(texts[0], texts[1], texts[2], separator);
         const double d = ComputeDiscriminant(coefficients);
         return Hex(coefficients.a) + " " + Hex(coefficients.b) + " " + Hex(coefficients.c) + " " + Hex(d) + " " +
                FormatNumber(d, separator);

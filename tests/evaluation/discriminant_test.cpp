@@ -14,7 +14,7 @@
 namespace kvur {
 namespace {
 
-double Read(const std::string& text) { return ReadCoefficients(text, "0", "0").a; }
+double Read(const std::string& text) { return ReadCoefficients(text, "0", "0", '.').a; }
 
 struct Rounded {
     std::string text;
@@ -64,19 +64,19 @@ TEST(ReadCoefficients, FailsBeyondTheDoubleRange) {
 
 TEST(ReadCoefficients, StopsAtTheFirstFailureInTheOrderABC) {
     try {
-        ReadCoefficients("x", "1e999", "1");
+        ReadCoefficients("x", "1e999", "1", '.');
         ADD_FAILURE() << "no failure";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "'x' is not a valid floating point value");
     }
-    EXPECT_THROW(ReadCoefficients("1e999", "x", "1"), EOverflow);
+    EXPECT_THROW(ReadCoefficients("1e999", "x", "1", '.'), EOverflow);
     try {
-        ReadCoefficients("1", "2", " y");
+        ReadCoefficients("1", "2", " y", '.');
         ADD_FAILURE() << "no failure";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), "' y' is not a valid floating point value");
     }
-    const Coefficients k = ReadCoefficients("1", "-2.5", "3e2");
+    const Coefficients k = ReadCoefficients("1", "-2.5", "3e2", '.');
     EXPECT_EQ(k.a, 1);
     EXPECT_EQ(k.b, -2.5);
     EXPECT_EQ(k.c, 300);
@@ -104,7 +104,7 @@ TEST(ComputeDiscriminant, RoundsEachStepToExtendedAndTheResultOnce) {
     };
     for (const Discriminant& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
-        const double d = ComputeDiscriminant(ReadCoefficients(c.a, c.b, c.c));
+        const double d = ComputeDiscriminant(ReadCoefficients(c.a, c.b, c.c, '.'));
         EXPECT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(c.d));
     }
 }
@@ -117,7 +117,7 @@ TEST(ComputeDiscriminant, FailsWhenDIsBeyondTheDoubleRange) {
     };
     for (const Discriminant& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
-        const Coefficients k = ReadCoefficients(c.a, c.b, c.c);
+        const Coefficients k = ReadCoefficients(c.a, c.b, c.c, '.');
         EXPECT_THROW(ComputeDiscriminant(k), EOverflow);
     }
 }

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "evaluation/decimal_separator.h"
 #include "evaluation/discriminant.h"
 #include "evaluation/utf8.h"
 
@@ -27,10 +26,10 @@ struct Evaluation {
 };
 
 // Both texts as a command forms them: the typed texts, and D computed from them.
-void ExpectTexts(const Evaluation& e) {
+void ExpectTexts(const Evaluation& e, char separator = '.') {
     SCOPED_TRACE(e.report);
-    const double d = ComputeDiscriminant(ReadCoefficients(e.a, e.b, e.c));
-    EXPECT_EQ(DiscriminantReport(e.a, e.b, e.c, d), e.report);
+    const double d = ComputeDiscriminant(ReadCoefficients(e.a, e.b, e.c, separator));
+    EXPECT_EQ(DiscriminantReport(e.a, e.b, e.c, d, separator), e.report);
     EXPECT_EQ(RootVerdict(d), e.verdict);
 }
 
@@ -56,11 +55,10 @@ TEST(DiscriminantReport, JoinsTheTypedTextsAndD) {
     for (const Evaluation& e : cases) ExpectTexts(e);
 }
 
-TEST(DiscriminantReport, ReadsAndWritesTheCurrentSeparator) {
-    SetDecimalSeparator(',');
-    ExpectTexts({"1", "2,5", "1", "D=2,5*2,5-4*1*1=2,25", kTwoRoots});
-    SetDecimalSeparator('.');
-    ExpectTexts({"1", "2.5", "1", "D=2.5*2.5-4*1*1=2.25", kTwoRoots});
+TEST(DiscriminantReport, ReadsAndWritesTheGivenSeparator) {
+    ExpectTexts({"1", "2,5", "1", "D=2,5*2,5-4*1*1=2,25", kTwoRoots}, ',');
+    ExpectTexts({"1", "2.5", "1", "D=2.5*2.5-4*1*1=2.25", kTwoRoots}, '.');
+    ExpectTexts({"1", "1", "1e-1", "D=1*1-4*1*1e-1=0;6", kTwoRoots}, ';');
 }
 
 TEST(RootVerdict, FollowsTheSignOfDAlone) {

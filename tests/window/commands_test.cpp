@@ -164,6 +164,35 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->Button2);
     }
 
+    // The locale's separator is the one the boxes are read with and D is
+    // written with; one that the separator rule refuses is read as '.', so
+    // 0.6 never shows as "06".
+    void localeSeparator_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("a quotation mark") << QByteArray("xx_QUOTE.UTF-8") << '"' << "1\"5e-1" << "D=1*1-4*1*1\"5e-1=0\"4";
+        QTest::newRow("a backslash") << QByteArray("xx_BACKSLASH.UTF-8") << '\\' << "0\\1" << "D=1*1-4*1*0\\1=0\\6";
+        for (const char* refused : {"xx_DIGIT.UTF-8", "xx_E.UTF-8", "xx_MINUS.UTF-8", "xx_NEWLINE.UTF-8", "xx_ESC.UTF-8"}) {
+            QTest::newRow(refused) << QByteArray(refused) << '.' << "0.1" << "D=1*1-4*1*0.1=0.6";
+        }
+    }
+    void localeSeparator() {
+        QFETCH(QByteArray, locale);
+        QFETCH(char, separator);
+        QFETCH(QString, c);
+        QFETCH(QString, report);
+        const UserLocale user(locale.constData());
+        if (!user.Built()) QSKIP("the test locales were not built (localedef missing)");
+        // Checked first: with another separator the command would fail and
+        // its error box wait for a click.
+        QCOMPARE(kvur::forms::ProgramDecimalSeparator(), separator);
+        TypeCoefficients(*form, "1", "1", c);
+        PressButton(form->Button1, Press::Mouse);
+        QCOMPARE(form->Label3->caption(), report);
+    }
+
     void failures_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");

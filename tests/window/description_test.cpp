@@ -4,7 +4,6 @@
 // every way a description can fail start-up, up to the "Application Error"
 // box and the exit code. Also the decimal separator read again when the
 // system's locale changes.
-#include "evaluation/decimal_separator.h"
 #include "tests/window/window_test.h"
 #include "window/forms/application_error.h"
 #include "window/forms/form_errors.h"
@@ -182,13 +181,18 @@ void DescriptionTest::failedStartUpShowsApplicationError() {
     QVERIFY(loopRan);  // only inside the box's own loop: the program's never ran
 }
 
+// A point that the separator rule refuses (here a digit) is read as '.'.
 void DescriptionTest::localeChangeReadsSeparatorAgain() {
-    kvur::LoadDecimalSeparator();
-    const char users = kvur::DecimalSeparator();
-    kvur::SetDecimalSeparator('#');
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(&Application(), &change);
-    QCOMPARE(kvur::DecimalSeparator(), users);
+    const char users = Application().DecimalSeparator();
+    {
+        const UserLocale quote("xx_QUOTE.UTF-8");
+        if (!quote.Built()) QSKIP("the test locales were not built (localedef missing)");
+        QCOMPARE(Application().DecimalSeparator(), '"');
+        QCOMPARE(kvur::forms::ProgramDecimalSeparator(), '"');
+        const UserLocale digit("xx_DIGIT.UTF-8");
+        QCOMPARE(Application().DecimalSeparator(), '.');
+    }
+    QCOMPARE(Application().DecimalSeparator(), users);
 }
 
 KVUR_WINDOW_TEST_MAIN(DescriptionTest)

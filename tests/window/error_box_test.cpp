@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
 #include "tests/window/modal_box.h"
 #include "window/forms/error_box.h"
@@ -132,7 +133,7 @@ private slots:
         QVERIFY(drawn.startsWith("'10000"));
         QVERIFY(drawn.endsWith("0002' is not a valid floating point value."));
         QVERIFY(drawn.contains(u'…'));
-        QVERIFY(drawn.size() <= static_cast<qsizetype>(kvur::forms::MaxDrawnMessageCharacters));
+        QVERIFY(drawn.size() <= static_cast<qsizetype>(kvur::kMaxErrorBoxCharacters));
         QVERIFY2(seen.size.width() <= seen.screen.width(), qPrintable(QString::number(seen.size.width())));
         QVERIFY2(seen.size.height() <= seen.screen.height(), qPrintable(QString::number(seen.size.height())));
         QVERIFY(seen.widestWord <= seen.labelSize.width());

@@ -3,7 +3,11 @@
 
 #include "window/forms/label.h"
 
+#include <QEvent>
+#include <QFile>
 #include <QScreen>
+
+#include <utility>
 
 kvur::forms::TApplication& Application() { return *static_cast<kvur::forms::TApplication*>(qApp); }
 
@@ -12,6 +16,37 @@ TForm1& ShowForm1() {
     Application().ShowMainForm();
     if (!QTest::qWaitForWindowActive(Form1)) qWarning("Form1 did not become the active window");
     return *Form1;
+}
+
+namespace {
+
+void TellLocaleChanged() {
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(&Application(), &change);
+}
+
+}  // namespace
+
+UserLocale::UserLocale(const char* name)
+    : built_(QFile::exists(QStringLiteral(KVUR_TEST_LOCALES "/") + QString::fromLatin1(name))),
+      savedAll_(qgetenv("LC_ALL")),
+      savedPath_(qgetenv("LOCPATH")) {
+    if (!built_) return;
+    qputenv("LOCPATH", KVUR_TEST_LOCALES);
+    qputenv("LC_ALL", name);
+    TellLocaleChanged();
+}
+
+UserLocale::~UserLocale() {
+    if (!built_) return;
+    for (const auto& [variable, saved] : {std::pair{"LC_ALL", &savedAll_}, std::pair{"LOCPATH", &savedPath_}}) {
+        if (saved->isNull()) {
+            qunsetenv(variable);
+        } else {
+            qputenv(variable, *saved);
+        }
+    }
+    TellLocaleChanged();
 }
 
 QImage GrabWindow(QWidget& window) {

@@ -26,6 +26,25 @@ kvur::forms::TApplication& Application();
 // at start-up, shows it as the main window and waits until it is active.
 TForm1& ShowForm1();
 
+// For its lifetime the user's locale is `name`, one of the test locales
+// (tests/locales.cmake), as if the user had just switched to it: LC_ALL and
+// LOCPATH are set and the application is told (QEvent::LocaleChange); then
+// the locale before it is put back the same way. Built() is false when the
+// locale was not built, and nothing is changed.
+class UserLocale {
+public:
+    explicit UserLocale(const char* name);
+    ~UserLocale();
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
+
+    bool Built() const { return built_; }
+
+private:
+    bool built_;
+    QByteArray savedAll_, savedPath_;
+};
+
 // What the window shows, read back from the screen.
 QImage GrabWindow(QWidget& window);
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/accessible_label.h"
 
-#include "window/forms/elide.h"
+#include "evaluation/elide.h"
 #include "window/forms/label.h"
 
 #include <QAccessible>

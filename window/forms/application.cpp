@@ -89,7 +89,9 @@ TApplication::QtArguments& TApplication::TitledArguments(int argc, char** argv) 
 TApplication::TApplication(int& argc, char** argv) : TApplication(argc, argv, TitledArguments(argc, argv)) {}
 
 TApplication::TApplication(int& argc, char** argv, QtArguments& qtArguments)
-    : QApplication(qtArguments.argc, qtArguments.argv.data()), title_(QString::fromStdString(qtArguments.title)) {
+    : QApplication(qtArguments.argc, qtArguments.argv.data()),
+      title_(QString::fromStdString(qtArguments.title)),
+      decimalSeparator_(LoadDecimalSeparator()) {
     std::copy_n(qtArguments.argv.begin() + 1, qtArguments.argc - 1, argv + 1);
     argc = qtArguments.argc;
     argv[argc] = nullptr;
@@ -117,13 +119,18 @@ void TApplication::ShowMainForm() {
 }
 
 bool TApplication::event(QEvent* event) {
-    if (event->type() == QEvent::LocaleChange) LoadDecimalSeparator();
+    if (event->type() == QEvent::LocaleChange) decimalSeparator_ = LoadDecimalSeparator();
     return QApplication::event(event);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
     form->setWindowIconText(title_);
     forms_.push_back(std::move(form));
+}
+
+char ProgramDecimalSeparator() {
+    const auto* application = qobject_cast<const TApplication*>(QCoreApplication::instance());
+    return application != nullptr ? application->DecimalSeparator() : LoadDecimalSeparator();
 }
 
 void UseFormScaling() {

@@ -16,9 +16,9 @@
 // is the application id a Wayland compositor matches with the menu entry.
 //
 // The program's text settings come from the user's locale, which Linux
-// fixes when the process starts: the decimal separator is read once before
-// the application object exists, and again whenever Qt reports that the
-// system's locale has changed (QEvent::LocaleChange).
+// fixes when the process starts: the program's one decimal separator is
+// read when the application object is made, and again whenever Qt reports
+// that the system's locale has changed (QEvent::LocaleChange).
 #include "window/forms/form.h"
 
 #include <QApplication>
@@ -50,6 +50,8 @@ public:
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
     const QString& Title() const { return title_; }
+    // The program's decimal separator, for every number it reads or writes.
+    char DecimalSeparator() const { return decimalSeparator_; }
 
     // Shows the main window and handles messages until it is closed; then 0.
     int Run();
@@ -66,8 +68,13 @@ private:
     void Adopt(std::unique_ptr<TForm> form);
 
     QString title_;
+    char decimalSeparator_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
+
+// The running program's decimal separator: its application object's; under
+// another application object (a test's), the locale's as it is now.
+char ProgramDecimalSeparator();
 
 // The form's own resolution scaling (scaling.h) stands in for Qt's: without
 // this, Qt would report 96 pixels per inch on a 120 dpi screen and magnify

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "window/forms/elide.h"
+#include "evaluation/failure_text.h"
 
 namespace kvur::forms {
 namespace {
@@ -54,12 +54,13 @@ int LineWidth(const QWidget* owner) {
 
 }  // namespace
 
-void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view text) {
+void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message) {
     QMessageBox box(QMessageBox::Critical, caption, QString(), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
-    const std::string drawn = ElideMiddle(text, MaxDrawnMessageCharacters);
+    const std::string drawn = ErrorBoxText(message);
     box.setText(WithLongWordsBroken(QString::fromStdString(drawn), box.font(), LineWidth(owner)));
-    const QShortcut copy(QKeySequence::Copy, &box, [text] {
+    const std::string text = WithFullStop(message);
+    const QShortcut copy(QKeySequence::Copy, &box, [&text] {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     });
     box.exec();

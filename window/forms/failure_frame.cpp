@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/failure_frame.h"
 
-#include "evaluation/full_stop.h"
 #include "window/forms/application.h"
 #include "window/forms/error_box.h"
 
@@ -28,7 +27,7 @@ void ReportFailure(const Exception& failure) {
     // goes, and the focus would be nowhere.
     const QPointer<QWidget> active = QApplication::activeWindow();
     ShowErrorBox(application != nullptr ? application->MainForm() : nullptr,
-                 application != nullptr ? application->Title() : QString(), WithFullStop(failure.Message()));
+                 application != nullptr ? application->Title() : QString(), failure.Message());
     if (active != nullptr) active->activateWindow();
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/label.h"
 
+#include "evaluation/elide.h"
 #include "window/forms/accessible_label.h"
-#include "window/forms/elide.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/full_stop.h"
+#include "evaluation/failure_text.h"
+
+#include "evaluation/elide.h"
 
 namespace kvur {
 
@@ -9,6 +11,10 @@ std::string WithFullStop(std::string_view message) {
         text += '.';
     }
     return text;
+}
+
+std::string ErrorBoxText(std::string_view message) {
+    return ElideMiddle(WithFullStop(message), kMaxErrorBoxCharacters);
 }
 
 }  // namespace kvur

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "cli/request.h"
+#include "answer/request.h"
 
 #include <cstdint>
 #include <string>
 
 #include "evaluation/utf8.h"
 
-namespace kvur::cli {
+namespace kvur::answer {
 namespace {
 
 constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator"};
@@ -252,4 +252,4 @@ void Request::Read(std::string_view line) {
     }
 }
 
-}  // namespace kvur::cli
+}  // namespace kvur::answer

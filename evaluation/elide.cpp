@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "window/forms/elide.h"
+#include "evaluation/elide.h"
 
 #include "evaluation/utf8.h"
 
-namespace kvur::forms {
+namespace kvur {
 
 std::string ElideMiddle(std::string_view text, std::size_t maxCharacters) {
     const std::size_t count = Utf8CharacterCount(text);
@@ -17,4 +17,4 @@ std::string ElideMiddle(std::string_view text, std::size_t maxCharacters) {
     return drawn;
 }
 
-}  // namespace kvur::forms
+}  // namespace kvur

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvur::forms {
+namespace kvur {
 
 // The text unchanged when it has at most `maxCharacters` characters (UTF-8,
 // see evaluation/utf8.h); otherwise its beginning and its end with "…"
@@ -17,4 +17,4 @@ namespace kvur::forms {
 //   ("abc", 3) → "abc"              ("ёжикжук", 5) → "ёж…ук"
 std::string ElideMiddle(std::string_view text, std::size_t maxCharacters);
 
-}  // namespace kvur::forms
+}  // namespace kvur

@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: MIT
-#include "cli/batch.h"
+#include "answer/answer.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "evaluation/decimal_separator.h"
-
-namespace kvur::cli {
+namespace kvur::answer {
 namespace {
 
 using nlohmann::json;
 
-class BatchRequest : public testing::Test {
-protected:
-    void SetUp() override { SetDecimalSeparator('.'); }
-};
+// The answer with the caller's separator, '.' unless a test gives another.
+std::string Answer(std::string_view line, char separator = '.') { return AnswerRequest(line, separator); }
 
-TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
+TEST(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
     const std::string_view lines[] = {
         "",
         "   ",
@@ -65,7 +61,7 @@ TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
         "{\"parse\":\"\xed\xa0\x80\"}",  // a surrogate in UTF-8
     };
     for (std::string_view line : lines) {
-        std::string answer = AnswerRequest(line);
+        std::string answer = Answer(line);
         SCOPED_TRACE(answer);
         json parsed = json::parse(answer);  // valid UTF-8 JSON even for invalid input
         EXPECT_EQ(parsed.at("error"), "BadRequest") << line;
@@ -74,7 +70,7 @@ TEST_F(BatchRequest, LinesThatAreNoRequestAnswerBadRequest) {
     }
 }
 
-TEST_F(BatchRequest, BadRequestSaysWhatAndWhere) {
+TEST(BatchRequest, BadRequestSaysWhatAndWhere) {
     struct Case {
         std::string line;
         std::string_view message;
@@ -100,22 +96,22 @@ TEST_F(BatchRequest, BadRequestSaysWhatAndWhere) {
          R"(column 26: "separator" cannot be a digit, 'e', 'E', '+', '-', a blank or a control character)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(json::parse(AnswerRequest(c.line)).at("message"), c.message) << c.line;
+        EXPECT_EQ(json::parse(Answer(c.line)).at("message"), c.message) << c.line;
     }
 }
 
-TEST_F(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
+TEST(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
     for (std::string_view separator : {"0", "9", "e", "E", "+", "-", " ", "\\t", "\\u0000", "\u007f"}) {
         std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
-        EXPECT_EQ(json::parse(AnswerRequest(line)).at("error"), "BadRequest") << line;
+        EXPECT_EQ(json::parse(Answer(line)).at("error"), "BadRequest") << line;
     }
     for (std::string_view separator : {",", "'", "_", "/", "\\\"", "\\\\"}) {
         std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
-        EXPECT_EQ(json::parse(AnswerRequest(line)).at("text").get<std::string>().size(), 3u) << line;
+        EXPECT_EQ(json::parse(Answer(line)).at("text").get<std::string>().size(), 3u) << line;
     }
 }
 
-TEST_F(BatchRequest, AnswersTheKnownShapes) {
+TEST(BatchRequest, AnswersTheKnownShapes) {
     struct Case {
         std::string_view line;
         std::string_view answer;
@@ -153,24 +149,22 @@ TEST_F(BatchRequest, AnswersTheKnownShapes) {
         {R"({"parse":"\ud83d\ude00"})", R"({"error":"EConvertError","message":"'😀' is not a valid floating point value"})"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AnswerRequest(c.line), c.answer) << c.line;
+        EXPECT_EQ(Answer(c.line), c.answer) << c.line;
     }
 }
 
-TEST_F(BatchRequest, SeparatorHoldsForItsRequestAlone) {
-    EXPECT_EQ(AnswerRequest(R"({"parse":"1,5","separator":","})"), R"({"value":"3fff:c000000000000000"})");
-    EXPECT_EQ(DecimalSeparator(), '.');
-    EXPECT_EQ(AnswerRequest(R"({"parse":"1,5"})"),
+TEST(BatchRequest, ARequestsSeparatorHoldsForItAndTheCallersForTheRest) {
+    EXPECT_EQ(Answer(R"({"parse":"1,5","separator":","})"), R"({"value":"3fff:c000000000000000"})");
+    EXPECT_EQ(Answer(R"({"parse":"1,5"})"),
               R"({"error":"EConvertError","message":"'1,5' is not a valid floating point value"})");
-    // also when the request fails
-    AnswerRequest(R"({"a":"x","b":"1","c":"1","separator":";"})");
-    EXPECT_EQ(DecimalSeparator(), '.');
-
-    SetDecimalSeparator(',');  // the default of requests without their own
-    EXPECT_EQ(AnswerRequest(R"({"format":"4028800000000000"})"), R"({"text":"12,25"})");
-    EXPECT_EQ(AnswerRequest(R"({"format":"4028800000000000","separator":"."})"), R"({"text":"12.25"})");
-    EXPECT_EQ(DecimalSeparator(), ',');
+    EXPECT_EQ(Answer(R"({"format":"4028800000000000"})", ','), R"({"text":"12,25"})");
+    EXPECT_EQ(Answer(R"({"format":"4028800000000000","separator":"."})", ','), R"({"text":"12.25"})");
+    // the caller's separator is escaped as JSON needs it, like a request's
+    EXPECT_EQ(Answer(R"({"format":"4028800000000000"})", '"'), R"({"text":"12\"25"})");
+    EXPECT_EQ(Answer(R"({"a":"1","b":"1","c":"1e-1"})", '\\'),
+              R"({"a":"3ff0000000000000","b":"3ff0000000000000","c":"3fb999999999999a",)"
+              R"("d":"3fe3333333333333","report":"D=1*1-4*1*1e-1=0\\6","verdict":"Уравнение имеет два корня"})");
 }
 
 }  // namespace
-}  // namespace kvur::cli
+}  // namespace kvur::answer

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/full_stop.h"
+#include "evaluation/failure_text.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "evaluation/utf8.h"
 
 namespace kvur {
 namespace {
@@ -33,6 +37,21 @@ TEST(FullStop, AppendedAfterBytesAboveTheStopOnly) {
     for (const Case& c : cases) {
         EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
     }
+}
+
+// The box's text is the message with its full stop; past the limit only
+// its middle gives way, so the full stop stays at the end.
+TEST(ErrorBoxText, FullStopThenShortenedInTheMiddle) {
+    EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(ErrorBoxText(""), "");
+    const std::string fits(kMaxErrorBoxCharacters - 1, '7');
+    EXPECT_EQ(ErrorBoxText(fits), fits + ".");
+    const std::string message = "'1" + std::string(1 << 20, '0') + "2' is not a valid floating point value";
+    const std::string shown = ErrorBoxText(message);
+    EXPECT_EQ(Utf8CharacterCount(shown), kMaxErrorBoxCharacters);
+    EXPECT_TRUE(shown.starts_with("'10000"));
+    EXPECT_NE(shown.find("…"), std::string::npos);
+    EXPECT_TRUE(shown.ends_with("0002' is not a valid floating point value."));
 }
 
 }  // namespace

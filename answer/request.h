@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace kvur::cli {
+namespace kvur::answer {
 
 // A line that is no request; what() says what is wrong and where.
 class BadRequest : public std::runtime_error {
@@ -71,4 +71,4 @@ std::string QuotedKeyName(Key key);
 // '7' → 7, 'b' → 11, 'B' → 11, 'g' → -1.
 int HexDigitValue(char digit);
 
-}  // namespace kvur::cli
+}  // namespace kvur::answer

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "answer/answer.h"
+
+#include <bit>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "answer/json.h"
+#include "answer/request.h"
+#include "answer/solve_equation.h"
+#include "evaluation/decimal_separator.h"
+#include "evaluation/failures.h"
+#include "evaluation/format_number.h"
+#include "evaluation/parse_number.h"
+
+namespace kvur::answer {
+namespace {
+
+std::uint64_t DoubleBitsFromHex(const Request& request) {
+    std::string_view hex = request.Value(Key::Format);
+    const auto fault = [&] { return BadRequestAt(request.Column(Key::Format), "\"format\" must be 16 hex digits"); };
+    if (hex.size() != 16) {
+        throw fault();
+    }
+    std::uint64_t bits = 0;
+    for (char digit : hex) {
+        int nibble = HexDigitValue(digit);
+        if (nibble < 0) {
+            throw fault();
+        }
+        bits = bits << 4 | static_cast<std::uint64_t>(nibble);
+    }
+    return bits;
+}
+
+// The request's own separator, or else the caller's.
+char SeparatorOf(const Request& request, char separator) {
+    if (!request.Has(Key::Separator)) {
+        return separator;
+    }
+    if (std::string_view fault = SeparatorFault(request.Value(Key::Separator)); !fault.empty()) {
+        throw BadRequestAt(request.Column(Key::Separator), "\"separator\" " + std::string(fault));
+    }
+    return request.Value(Key::Separator)[0];
+}
+
+// kind: the keys of the request, as the message names them.
+void RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
+    for (Key other : others) {
+        if (request.Has(other)) {
+            throw BadRequestAt(request.Column(other), QuotedKeyName(other) + " does not go with " + std::string(kind));
+        }
+    }
+}
+
+void AppendEvaluation(const Request& request, char separator, TextSink& out) {
+    for (Key key : {Key::A, Key::B, Key::C}) {
+        if (!request.Has(key)) {
+            throw BadRequest("\"a\", \"b\" and \"c\" come together: " + QuotedKeyName(key) + " is missing");
+        }
+    }
+    RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format});
+    const Solution solution = SolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C),
+                                            SeparatorOf(request, separator));
+    out.Append(R"({"a":")");
+    AppendDoubleBits(out, solution.coefficients.a);
+    out.Append(R"(","b":")");
+    AppendDoubleBits(out, solution.coefficients.b);
+    out.Append(R"(","c":")");
+    AppendDoubleBits(out, solution.coefficients.c);
+    out.Append(R"(","d":")");
+    AppendDoubleBits(out, solution.discriminant);
+    out.Append(R"(","report":")");
+    // The report is the texts as they stood in the request, literals and
+    // D in digits and the separator: all verbatim but for an escaped text
+    // or a separator that JSON escapes.
+    const bool verbatim = request.Verbatim(Key::A) && request.Verbatim(Key::B) &&
+                          request.Verbatim(Key::C) && JsonVerbatim(solution.separator);
+    solution.WriteReport([&out, verbatim](std::string_view piece) {
+        if (verbatim) {
+            out.Append(piece);
+        } else {
+            AppendJsonEscaped(out, piece);
+        }
+    });
+    out.Append(R"(","verdict":")");
+    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
+    out.Append("\"}");
+}
+
+void AppendParse(const Request& request, char separator, TextSink& out) {
+    RefuseAlongside(request, R"("parse")", {Key::Format});
+    const Extended value = ParseNumber(request.Value(Key::Parse), SeparatorOf(request, separator));
+    out.Append(R"({"value":")");
+    AppendHexDigits(out, value.signExponent, 4);
+    out.Append(':');
+    AppendHexDigits(out, value.significand, 16);
+    out.Append("\"}");
+}
+
+void AppendFormat(const Request& request, char separator, TextSink& out) {
+    const double value = std::bit_cast<double>(DoubleBitsFromHex(request));
+    const char own = SeparatorOf(request, separator);
+    out.Append(R"({"text":")");
+    AppendJsonEscaped(out, FormatNumber(value, own));
+    out.Append("\"}");
+}
+
+void AppendAnswerTo(const Request& request, char separator, TextSink& out) {
+    if (request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C)) {
+        AppendEvaluation(request, separator, out);
+    } else if (request.Has(Key::Parse)) {
+        AppendParse(request, separator, out);
+    } else if (request.Has(Key::Format)) {
+        AppendFormat(request, separator, out);
+    } else {
+        throw BadRequest(R"(a request has "a", "b" and "c", or "parse", or "format")");
+    }
+}
+
+void AppendFailure(TextSink& out, std::string_view className, std::string_view message) {
+    out.Append(R"({"error":")");
+    out.Append(className);
+    out.Append(R"(","message":")");
+    AppendJsonEscaped(out, message);
+    out.Append("\"}");
+}
+
+}  // namespace
+
+void AppendAnswer(std::string_view line, char separator, TextSink& out) {
+    try {
+        Request request;
+        request.Read(line);
+        AppendAnswerTo(request, separator, out);
+    } catch (const Exception& failure) {
+        AppendFailure(out, failure.ClassName(), failure.Message());
+    } catch (const BadRequest& bad) {
+        AppendFailure(out, "BadRequest", bad.what());
+    }
+}
+
+void AppendTooLongAnswer(std::size_t limit, TextSink& out) {
+    AppendFailure(out, "BadRequest", "the request is longer than " + std::to_string(limit) + " bytes");
+}
+
+std::string AnswerRequest(std::string_view line, char separator) {
+    TextSink out;
+    AppendAnswer(line, separator, out);
+    return out.Take();
+}
+
+}  // namespace kvur::answer
