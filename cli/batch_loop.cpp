@@ -71,7 +71,8 @@ public:
     // Only an exception out of Start or Run leaves threads running.
     ~ParallelBatch() {
         if (writer_.joinable() ||
-            std::any_of(workers_.begin(), workers_.end(), [](const std::thread& worker) { return worker.joinable(); })) {
+            std::any_of(workers_.begin(), workers_.end(),
+                        [](const std::thread& worker) { return worker.joinable(); })) {
             Halt();
             Join();
         }
@@ -192,7 +193,9 @@ private:
             std::unique_lock lock(mutex_);
             for (std::uint64_t n = 0;; ++n) {
                 Slot& slot = SlotOf(n);
-                const auto ready = [&] { return slot.state == State::Answered || (inputEnded_ && n == read_) || halted_; };
+                const auto ready = [&] {
+                    return slot.state == State::Answered || (inputEnded_ && n == read_) || halted_;
+                };
                 if (!ready()) {
                     lock.unlock();
                     out_.Flush();

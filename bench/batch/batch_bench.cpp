@@ -71,6 +71,7 @@ std::string Coefficient(Random& random) {
 struct Run {
     double seconds = 0;
     double peakMiB = 0;
+    double cpuSeconds = 0;  // user and system
 };
 
 void Check(bool ok, const char* what) {
@@ -90,6 +91,39 @@ std::vector<int> AllowedCpus() {
             cpus.push_back(cpu);
         }
     }
+    return cpus;
+}
+
+// The allowed CPUs, the least busy over a fifth of a second first: on a
+// machine shared with other work, the measured runs start where it is
+// quietest.
+std::vector<int> IdlestCpus() {
+    const auto busy = [] {
+        std::FILE* stat = std::fopen("/proc/stat", "r");
+        std::vector<unsigned long long> ticks;
+        char line[512];
+        while (stat != nullptr && std::fgets(line, sizeof line, stat) != nullptr) {
+            unsigned cpu;
+            unsigned long long user, nice, system;
+            if (std::sscanf(line, "cpu%u %llu %llu %llu", &cpu, &user, &nice, &system) == 4) {
+                ticks.resize(std::max<std::size_t>(ticks.size(), cpu + 1));
+                ticks[cpu] = user + nice + system;
+            }
+        }
+        if (stat != nullptr) {
+            std::fclose(stat);
+        }
+        return ticks;
+    };
+    const std::vector<unsigned long long> before = busy();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<unsigned long long> after = busy();
+    std::vector<int> cpus = AllowedCpus();
+    const auto load = [&](int cpu) {
+        const auto at = static_cast<std::size_t>(cpu);
+        return at < before.size() && at < after.size() ? after[at] - before[at] : 0;
+    };
+    std::stable_sort(cpus.begin(), cpus.end(), [&](int a, int b) { return load(a) < load(b); });
     return cpus;
 }
 
@@ -152,7 +186,8 @@ void Feed(const std::string& path, int fd, int cpu) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::vector<char> block(std::size_t{1} << 20);
     bool taken = true;  // false once the program is gone; its exit status tells
-    for (std::size_t count; taken && file != nullptr && (count = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+    for (std::size_t count;
+         taken && file != nullptr && (count = std::fread(block.data(), 1, block.size(), file)) > 0;) {
         for (std::size_t written = 0; taken && written < count;) {
             const ssize_t step = write(fd, block.data() + written, count - written);
             taken = step > 0;
@@ -204,7 +239,11 @@ Run Measure(const std::vector<std::string>& command, const std::string& input, c
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(command[0] + " failed");
     }
-    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024};
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024,
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 double Median(std::vector<double> values) {
@@ -307,7 +346,7 @@ bool SameFiles(const std::string& first, const std::string& second) {
 // The default --batch (one job a CPU) on four CPUs against --jobs 1 on one
 // of them, from the file and through a pipe fed on a fifth CPU.
 void CompareJobs(const std::string& input, long lines, const std::string& kvurCli) {
-    const std::vector<int> cpus = AllowedCpus();
+    const std::vector<int> cpus = IdlestCpus();
     if (cpus.size() < 5) {
         std::printf("jobs: needs 5 CPUs (4 for kvur-cli, 1 to feed the pipe), has %zu\n", cpus.size());
         return;
@@ -324,15 +363,18 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
     Measure(spread, input, {true, four, feeder, third.Path()});
     const bool same = SameFiles(first.Path(), second.Path()) && SameFiles(first.Path(), third.Path());
 
-    std::printf("jobs: %ld requests; 5 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d-%d, "
-                "from the file, then through a pipe fed on CPU %d\n",
-                lines, one[0], four[0], four[3], feeder);
-    std::vector<double> fileOne, fileFour, pipeOne, pipeFour;
+    std::printf("jobs: %ld requests; 5 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d %d %d %d "
+                "(the idlest), from the file, then through a pipe fed on CPU %d\n",
+                lines, one[0], four[0], four[1], four[2], four[3], feeder);
+    std::vector<double> fileOne, fileFour, pipeOne, pipeFour, cpuOne, cpuFour;
     double peak = 0;
     for (int round = 0; round < 5; ++round) {
-        fileOne.push_back(Measure(single, input, {false, one}).seconds);
+        const Run singleRun = Measure(single, input, {false, one});
+        fileOne.push_back(singleRun.seconds);
+        cpuOne.push_back(singleRun.cpuSeconds);
         const Run spreadRun = Measure(spread, input, {false, four});
         fileFour.push_back(spreadRun.seconds);
+        cpuFour.push_back(spreadRun.cpuSeconds);
         peak = std::max(peak, spreadRun.peakMiB);
         pipeOne.push_back(Measure(single, input, {true, one, feeder}).seconds);
         pipeFour.push_back(Measure(spread, input, {true, four, feeder}).seconds);
@@ -341,6 +383,7 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
                 "default, 4 CPUs", Median(fileFour), Median(fileOne) / Median(fileFour));
     std::printf("  %-28s %8.3f s   %-28s %8.3f s   ratio %.2f\n", "pipe: --jobs 1, 1 CPU", Median(pipeOne),
                 "default, 4 CPUs", Median(pipeFour), Median(pipeOne) / Median(pipeFour));
+    std::printf("  CPU time from the file: %.3f s on one job, %.3f s on four\n", Median(cpuOne), Median(cpuFour));
     std::printf("  same bytes as --jobs 1: %s\n", same ? "yes" : "NO");
     std::printf("  peak on 4 jobs %.1f MiB, bound 64 MiB: %s\n", peak, peak <= 64 ? "within" : "OVER");
 }
@@ -411,7 +454,8 @@ void MeasureRoundTrip(const std::string& kvurCli) {
                                      R"(","c":")" + Coefficient(random) + "\"}\n";
             auto start = std::chrono::steady_clock::now();
             session.Exchange(line);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            times.push_back(took.count());
         }
         std::sort(times.begin(), times.end());
         std::printf("  %-24s median %.3f ms  99th percentile %.3f ms\n",

@@ -315,9 +315,10 @@ TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
     fourJobs.insert(fourJobs.end(), {"--jobs", "4"});
     // none; the writer alone; the writer and one, two answering threads
     for (const char* threads : {"0", "1", "2", "3"}) {
-        const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale,
-                                       {"LD_PRELOAD=" KVUR_FAILING_THREADS, std::string("KVUR_THREADS_THAT_START=") + threads,
-                                        "ASAN_OPTIONS=verify_asan_link_order=0"});
+        const std::vector<std::string> failing = {"LD_PRELOAD=" KVUR_FAILING_THREADS,
+                                                  std::string("KVUR_THREADS_THAT_START=") + threads,
+                                                  "ASAN_OPTIONS=verify_asan_link_order=0"};
+        const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale, failing);
         EXPECT_EQ(outcome.exitCode, 0) << threads;
         EXPECT_EQ(outcome.err, "") << threads;
         EXPECT_TRUE(outcome.out == one.out) << "with " << threads << " threads started";
