@@ -200,33 +200,46 @@ void Feed(const std::string& path, int fd, int cpu) {
     close(fd);
 }
 
+// Starts argv with fds as its standard input and output, by fork and not
+// posix_spawn: a child's peak memory counts what its parent held when the
+// child took its program (Linux keeps the high-water mark across exec), and
+// a vfork-like spawn hands down the parent's peak, a fork only its present.
+// Between fork and exec only calls that are safe there.
+pid_t StartProgram(const std::vector<char*>& argv, int in, int out) {
+    const pid_t pid = fork();
+    Check(pid >= 0, "starting a program");
+    if (pid == 0) {
+        if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    return pid;
+}
+
 // program args < input > output: wall time and peak resident memory.
 Run Measure(const std::vector<std::string>& command, const std::string& input, const How& how = {}) {
-    std::vector<char*> argv = Argv(command);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    const std::vector<char*> argv = Argv(command);
     int feed[2] = {-1, -1};
     if (how.piped) {
         Check(pipe2(feed, O_CLOEXEC) == 0, "making a pipe");
-        posix_spawn_file_actions_adddup2(&actions, feed[0], STDIN_FILENO);
     } else {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+        feed[0] = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        Check(feed[0] >= 0, "opening the input");
     }
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, how.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = open(how.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(out >= 0, "opening the output");
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    int error;
     {
         Pinned pinned(how.cpus);
-        error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        pid = StartProgram(argv, feed[0], out);
     }
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        throw std::system_error(error, std::generic_category(), "starting " + command[0]);
-    }
+    close(feed[0]);
+    close(out);
     std::thread feeder;
     if (how.piped) {
-        close(feed[0]);
         feeder = std::thread(Feed, input, feed[1], how.feederCpu);
     }
     int status;
@@ -252,8 +265,7 @@ double Median(std::vector<double> values) {
 }
 
 // Input files are written as they are made, never held whole: a child's
-// peak memory counts this process's peak before the child starts its
-// program (Linux keeps the high-water mark across exec).
+// peak memory counts what this process holds when it starts (StartProgram).
 // A fresh file of its own in TMPDIR (mkstemp), removed when it goes.
 class TemporaryFile {
 public:
