@@ -375,12 +375,12 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
     Measure(spread, input, {true, four, feeder, third.Path()});
     const bool same = SameFiles(first.Path(), second.Path()) && SameFiles(first.Path(), third.Path());
 
-    std::printf("jobs: %ld requests; 5 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d %d %d %d "
+    std::printf("jobs: %ld requests; 9 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d %d %d %d "
                 "(the idlest), from the file, then through a pipe fed on CPU %d\n",
                 lines, one[0], four[0], four[1], four[2], four[3], feeder);
     std::vector<double> fileOne, fileFour, pipeOne, pipeFour, cpuOne, cpuFour;
     double peak = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 9; ++round) {
         const Run singleRun = Measure(single, input, {false, one});
         fileOne.push_back(singleRun.seconds);
         cpuOne.push_back(singleRun.cpuSeconds);
