@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -43,6 +44,9 @@ BlockReader::BlockReader(int fd, std::size_t maxLength, const BatchStop& stop)
     : fd_(fd), maxLength_(maxLength), stop_(stop) {}
 
 bool BlockReader::Next(Block& block) {
+    if (failure_) {
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
     for (;;) {
         if (stop_.Requested()) {
             return false;
@@ -54,7 +58,17 @@ bool BlockReader::Next(Block& block) {
         if (ended_) {
             return false;
         }
-        Fill();
+        try {
+            Fill();
+        } catch (const InputError&) {
+            // The whole lines read before the failure are answered first.
+            if (pending_.size == 0) {
+                throw;
+            }
+            failure_ = std::current_exception();
+            Hand(block);
+            return true;
+        }
     }
 }
 

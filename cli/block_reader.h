@@ -13,6 +13,7 @@
 // grow past the limit and one read.
 #include <cstddef>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -60,7 +61,8 @@ public:
 
     // The next lines into block, whose bytes it may keep and give others;
     // false at the end of the input, or when the stop is requested. Throws
-    // InputError when the input cannot be read.
+    // InputError when the input cannot be read, once the whole lines read
+    // before are handed.
     bool Next(Block& block);
 
 private:
@@ -80,6 +82,7 @@ private:
     bool skipping_ = false;   // inside a line past the limit, which is being dropped
     bool lineGoesOn_ = false; // the last read brought no line end
     bool ended_ = false;
+    std::exception_ptr failure_;  // a read's, thrown once the lines before it are handed
 };
 
 }  // namespace kvur::cli

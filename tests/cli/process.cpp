@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -114,13 +115,17 @@ std::string TemporaryFile::Contents() const {
     return text.str();
 }
 
-Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
-               const OutputTo& output, std::string_view locale, const std::vector<std::string>& added) {
+namespace {
+
+// kvur-cli to its end, its standard input set up by giveInput.
+Outcome RunWith(const std::vector<std::string>& args,
+                const std::function<void(posix_spawn_file_actions_t&)>& giveInput, const OutputTo& output,
+                std::string_view locale, const std::vector<std::string>& added) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    giveInput(actions);
     switch (output.kind) {
         case OutputTo::Kind::Captured:
             posix_spawn_file_actions_adddup2(&actions, out.Fd(), STDOUT_FILENO);
@@ -137,6 +142,23 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
     posix_spawn_file_actions_destroy(&actions);
     int exitCode = AwaitExit(pid);
     return {exitCode, out.Contents(), err.Contents()};
+}
+
+}  // namespace
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
+               const OutputTo& output, std::string_view locale, const std::vector<std::string>& added) {
+    const auto open = [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    };
+    return RunWith(args, open, output, locale, added);
+}
+
+Outcome RunCliReading(int input, const std::vector<std::string>& args) {
+    const auto give = [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    };
+    return RunWith(args, give, {}, kFixedLocale, {});
 }
 
 CliSession::CliSession(const std::vector<std::string>& args, const std::string& inputPath,

@@ -52,6 +52,9 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
                const OutputTo& output = {}, std::string_view locale = kFixedLocale,
                const std::vector<std::string>& added = {});
 
+// The same with input (a descriptor, a socket say) as its standard input.
+Outcome RunCliReading(int input, const std::vector<std::string>& args);
+
 // kvur-cli with pipes on its standard input and output, to drive it a line
 // at a time.
 class CliSession {
