@@ -9,9 +9,9 @@
 
 #include "cli/arguments.h"
 #include "cli/batch_loop.h"
+#include "cli/error_line.h"
 #include "cli/one_shot.h"
 #include "cli/output.h"
-#include "cli/terminal_text.h"
 #include "cli/usage.h"
 #include "evaluation/decimal_separator.h"
 

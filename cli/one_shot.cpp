@@ -2,7 +2,7 @@
 #include "cli/one_shot.h"
 
 #include "answer/solve_equation.h"
-#include "cli/terminal_text.h"
+#include "cli/error_line.h"
 #include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
 

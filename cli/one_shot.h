@@ -5,7 +5,7 @@
 // program's name as every message on standard error, and 1.
 //   1 5 6   → out "D=5*5-4*1*6=1\nУравнение имеет два корня\n", 0
 //   abc 1 1 → err "kvur-cli: 'abc' is not a valid floating point value.\n", 1
-// The message is written for a terminal (terminal_text.h).
+// The message is written for a terminal (error_line.h).
 #include <array>
 #include <string>
 #include <string_view>

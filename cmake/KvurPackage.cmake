@@ -33,5 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # qt6-wayland holds Qt's Wayland platform plugin: without it a Wayland
 # session runs kvur through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, qt6-wayland")
+# Whatever the locale and the build folder's name (KvurPackageLocale.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/KvurPackageLocale.cmake)
 
 include(CPack)

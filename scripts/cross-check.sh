@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Same bits everywhere: one shared file of requests, answered by kvur-cli
 # --batch as built by g++ and clang++ at -O0 and -O2 and by the cross
-# compilers for aarch64, i686, armhf and s390x (run under qemu-user), and
-# every answer file must equal the reference byte for byte. The cross
+# compilers for every other CPU of Debian's release (run under qemu-user),
+# and every answer file must equal the reference byte for byte. The cross
 # builds' core tests run under qemu-user too.
 #   ./scripts/cross-check.sh [REFERENCE_BUILD]
 # REFERENCE_BUILD is a native build with the tests, g++ -O2 (scripts/test.sh
@@ -27,10 +27,13 @@ declare -A configure=(
 )
 native=(gcc-O0 clang-O0 clang-O2)
 # Cross builds by their toolchain file in cmake/, which also names the emulator.
+# Named by Debian's names of the CPUs.
 declare -A toolchain=(
-    [aarch64]=aarch64-linux-gnu [i686]=i686-linux-gnu [armhf]=arm-linux-gnueabihf [s390x]=s390x-linux-gnu
+    [arm64]=aarch64-linux-gnu [i386]=i686-linux-gnu [armhf]=arm-linux-gnueabihf [armel]=arm-linux-gnueabi
+    [s390x]=s390x-linux-gnu [ppc64el]=powerpc64le-linux-gnu [mips64el]=mips64el-linux-gnuabi64
+    [mipsel]=mipsel-linux-gnu [riscv64]=riscv64-linux-gnu
 )
-cross=(aarch64 i686 armhf s390x)
+cross=(arm64 i386 armhf armel s390x ppc64el mips64el mipsel riscv64)
 for name in "${cross[@]}"; do
     configure[$name]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/${toolchain[$name]}.cmake -DCMAKE_CXX_FLAGS=-O2"
 done

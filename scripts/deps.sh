@@ -32,7 +32,12 @@ KVUR_FUZZ_PACKAGES=(clang libclang-rt-dev nlohmann-json3-dev)
 KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
                      g++-i686-linux-gnu libc6-dev-i386-cross
                      g++-arm-linux-gnueabihf libc6-dev-armhf-cross
+                     g++-arm-linux-gnueabi libc6-dev-armel-cross
                      g++-s390x-linux-gnu libc6-dev-s390x-cross
+                     g++-powerpc64le-linux-gnu libc6-dev-ppc64el-cross
+                     g++-mips64el-linux-gnuabi64 libc6-dev-mips64el-cross
+                     g++-mipsel-linux-gnu libc6-dev-mipsel-cross
+                     g++-riscv64-linux-gnu libc6-dev-riscv64-cross
                      qemu-user)
 # What the tests need on top.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
@@ -42,11 +47,11 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${
                     "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
 # What the web page needs on top: its compiler and node, which serves it;
-# for its tests and benchmark a browser and npm (puppeteer-core, from
-# package-lock.json). Debian's nodejs comes without npm; a node installed
+# for its tests and benchmark both browser engines and npm (puppeteer-core,
+# from package-lock.json). Debian's nodejs comes without npm; a node installed
 # from elsewhere brings its own, which Debian's npm would conflict with.
 KVUR_WEB_PACKAGES=(emscripten nodejs)
-KVUR_WEB_TEST_PACKAGES=(chromium)
+KVUR_WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
 
 # kvur_release_tree ROOT: configures the release build, ROOT/build/release,

@@ -13,8 +13,9 @@ build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
-# The web page, built from the same sources, in headless chromium; its
-# reading of the window and the native answers come from this build.
+# The web page, built from the same sources, in headless chromium and
+# Firefox ESR; its reading of the window and the native answers come from
+# this build.
 KVUR_NATIVE_BUILD="$build" "$root/scripts/web.sh" --build-only
 (cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund && KVUR_NATIVE_BUILD="$build" npm test)
 # The core's, the answers' and kvur-cli's tests again under AddressSanitizer and

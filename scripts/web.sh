@@ -59,11 +59,15 @@ if [ -d "$staging/fonts" ]; then
 fi
 sed -i "s|<!-- @FONTS@ -->|${preloads% }|" "$staging/index.html"
 
-# The service worker caches every file of the site under their digest.
+# The service worker caches every file of the site under their digest, and
+# each file's own digest (as subresource integrity) lets it take the
+# browser's copy of what the page loaded.
 files=$(cd "$staging" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 version=$(cd "$staging" && sha256sum $files | sha256sum | cut -c1-16)
-list=$(printf "'%s', " $files)
-sed -e "s|@VERSION@|$version|" -e "s|@FILES@|${list%, }|" "$root/web/sw.js" >"$staging/sw.js"
+integrity() { echo "sha256-$(sha256sum <"$staging/$1" | cut -c1-64 | tr a-f A-F | basenc --base16 -d | base64)"; }
+list="'./': '$(integrity index.html)'"
+for file in $files; do list+=", '$file': '$(integrity "$file")'"; done
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$root/web/sw.js" >"$staging/sw.js"
 
 rm -rf "$site"
 mv "$staging" "$site"

@@ -2,13 +2,19 @@
 // The site's static server, on the loopback address only:
 //   node web/serve.mjs DIR [--port N]   → serves DIR at http://127.0.0.1:N/ (8080)
 // and, for the tests and benchmarks, serve(dir, port) → the listening server
-// (port 0: any free one). GET and HEAD of regular files below DIR; "/" and
+// (port 0: any free one; its `compressed` resolves once every file is
+// compressed ahead). GET and HEAD of regular files below DIR; "/" and
 // every folder answer with their index.html; a path that leaves DIR, even
-// through a link, is not found.
-import { createReadStream, realpathSync, statSync } from 'node:fs';
+// through a link, is not found; a request target that is no URL is a bad
+// request. Files go out brotli- or gzip-compressed when the client asks for
+// that and it makes them smaller.
+import { constants, realpathSync } from 'node:fs';
+import { open, readdir, readlink } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { brotliCompress, constants as zlib, gzip } from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -23,8 +29,56 @@ const types = {
   '.ttf': 'font/ttf',
 };
 
-// The file that `pathname` names inside `root` (a real path), or null.
-function fileFor(root, pathname) {
+// Each file is compressed once per version and kept, so the strongest
+// settings cost only the first request.
+const compressors = {
+  br: (bytes) => promisify(brotliCompress)(bytes, {
+    params: { [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY, [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+  }),
+  gzip: (bytes) => promisify(gzip)(bytes, { level: zlib.Z_BEST_COMPRESSION }),
+};
+
+// The encoding to send for an Accept-Encoding header: brotli before gzip,
+// neither when the client names neither (nor "*") with a weight above 0.
+export function encodingFor(accepted = '') {
+  const weights = new Map();
+  for (const item of accepted.split(',')) {
+    const [name, ...parameters] = item.trim().toLowerCase().split(';').map((part) => part.trim());
+    const weight = parameters.find((parameter) => parameter.startsWith('q='));
+    weights.set(name, weight === undefined ? 1 : Number(weight.slice(2)));
+  }
+  return Object.keys(compressors).find((name) => (weights.get(name) ?? weights.get('*') ?? 0) > 0) ?? null;
+}
+
+// The path of a request target, or null when the target is no URL. An
+// origin-form target is a path even where it begins with "//".
+function pathOf(target) {
+  try {
+    return new URL(target.startsWith('/') ? `http://127.0.0.1${target}` : target).pathname;
+  } catch {
+    return null;
+  }
+}
+
+// `path` opened, with its real path and status, when what was opened lies
+// below `root`; null otherwise. The check is made on the descriptor, so a
+// link swapped in after it cannot lead the read elsewhere. O_NONBLOCK: a
+// FIFO would otherwise hold the open until a writer comes.
+async function openBelow(root, path) {
+  const handle = await open(path, constants.O_RDONLY | constants.O_NONBLOCK);
+  try {
+    const real = await readlink(`/proc/self/fd/${handle.fd}`);
+    if (real === root || real.startsWith(root + sep)) return { handle, real, status: await handle.stat({ bigint: true }) };
+  } catch {
+    // a descriptor that cannot be read back is not served
+  }
+  await handle.close();
+  return null;
+}
+
+// The regular file that `pathname` names inside `root` (a real path),
+// opened, or null; a folder names its index.html.
+async function fileFor(root, pathname) {
   let decoded;
   try {
     decoded = decodeURIComponent(pathname);
@@ -33,46 +87,113 @@ function fileFor(root, pathname) {
   }
   if (decoded.includes('\0')) return null;
   try {
-    let file = realpathSync(join(root, decoded));
-    if (file !== root && !file.startsWith(root + sep)) return null;
-    if (statSync(file).isDirectory()) file = realpathSync(join(file, 'index.html'));
-    if (!file.startsWith(root + sep) || !statSync(file).isFile()) return null;
+    let file = await openBelow(root, join(root, decoded));
+    if (file?.status.isDirectory()) {
+      await file.handle.close();
+      file = await openBelow(root, join(file.real, 'index.html'));
+    }
+    if (file && !file.status.isFile()) {
+      await file.handle.close();
+      return null;
+    }
     return file;
   } catch {
     return null;
   }
 }
 
-function answer(root, request, response) {
+// A file's bytes and its compressed forms, read and made once for each
+// version of it (its inode, size and time of modification), by its real
+// path.
+class Contents {
+  #byPath = new Map();
+
+  async bytes(file, encoding) {
+    const { ino, size, mtimeNs } = file.status;
+    const version = `${ino}:${size}:${mtimeNs}`;
+    let entry = this.#byPath.get(file.real);
+    if (entry?.version !== version) {
+      entry = { version, identity: file.handle.readFile() };
+      this.#byPath.set(file.real, entry);
+    }
+    try {
+      const identity = await entry.identity;
+      if (encoding === null) return { bytes: identity, encoding: null };
+      entry[encoding] ??= compressors[encoding](identity);
+      const compressed = await entry[encoding];
+      return compressed.length < identity.length ? { bytes: compressed, encoding } : { bytes: identity, encoding: null };
+    } catch (failure) {
+      // A failed read is tried again by the next request.
+      if (this.#byPath.get(file.real) === entry) this.#byPath.delete(file.real);
+      throw failure;
+    }
+  }
+
+  // Every file below `root` compressed ahead, one after the other, so that
+  // a first visit waits for no compression and the server for no burst.
+  async compressAll(root) {
+    for (const name of await readdir(root, { recursive: true })) {
+      const file = await openBelow(root, join(root, name)).catch(() => null);
+      if (file === null) continue;
+      try {
+        if (file.status.isFile()) for (const encoding of Object.keys(compressors)) await this.bytes(file, encoding);
+      } catch {
+        // asked for, it is read again and its failure answered
+      } finally {
+        await file.handle.close();
+      }
+    }
+  }
+}
+
+async function answer(root, contents, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
     response.writeHead(405, { Allow: 'GET, HEAD' }).end();
     return;
   }
-  const file = fileFor(root, new URL(request.url, 'http://127.0.0.1').pathname);
+  const pathname = pathOf(request.url);
+  if (pathname === null) {
+    response.writeHead(400, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Bad request\n');
+    return;
+  }
+  const file = await fileFor(root, pathname);
   if (file === null) {
     response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
     return;
   }
+  let sent;
+  try {
+    sent = await contents.bytes(file, encodingFor(request.headers['accept-encoding']));
+  } finally {
+    await file.handle.close();
+  }
   response.writeHead(200, {
-    'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-    'Content-Length': statSync(file).size,
+    'Content-Type': types[extname(file.real)] ?? 'application/octet-stream',
+    'Content-Length': sent.bytes.length,
+    ...(sent.encoding && { 'Content-Encoding': sent.encoding }),
+    Vary: 'Accept-Encoding',
     // Always asked again, so that a new build reaches the service worker.
     'Cache-Control': 'no-cache',
     'X-Content-Type-Options': 'nosniff',
   });
-  if (request.method === 'HEAD') {
-    response.end();
-    return;
-  }
-  createReadStream(file).on('error', () => response.destroy()).pipe(response);
+  response.end(request.method === 'HEAD' ? undefined : sent.bytes);
 }
 
 export function serve(dir, port) {
   const root = realpathSync(dir);
-  const server = createServer((request, response) => answer(root, request, response));
+  const contents = new Contents();
+  const server = createServer((request, response) => {
+    answer(root, contents, request, response).catch(() => {
+      if (response.headersSent) response.destroy();
+      else response.writeHead(500, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Cannot read the file\n');
+    });
+  });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, '127.0.0.1', () => {
+      server.compressed = contents.compressAll(root).catch(() => {});
+      resolve(server);
+    });
   });
 }
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The page's figures, measured in Debian's headless chromium from a server
 // on 127.0.0.1 (the site of scripts/web.sh, build/web or KVUR_SITE):
-//   node bench/web/web_bench.mjs
+//   node bench/web/web_bench.mjs [--busy N]
 // 1. navigation → ready: from the start of a navigation with empty caches
 //    to window.kvur.ready (module compiled, fonts loaded, window laid out);
-// 2. what the browser downloads, without the font: every file of the site
-//    but fonts/ (the page's own loads, the service worker and what it
-//    caches), gzipped;
+//    with --busy N, while N threads keep as many cores busy;
+// 2. a first visit on the wire: the bytes that the server sends (headers
+//    and bodies, as compressed as the browser asked) from a navigation with
+//    empty caches until the service worker holds the site, per file, and
+//    without the font (fonts/), once the server has compressed the site;
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
 //    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test).
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { kvurCli, launch, nativeEnvironment, openPage, site, siteFiles, startServer } from '../../tests/web/browser.mjs';
+import { Worker } from 'node:worker_threads';
+import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../../tests/web/browser.mjs';
 
 const loads = 15;
 const evaluations = 50000;
@@ -32,15 +32,44 @@ async function readyTimes(browser, url) {
   return times;
 }
 
-function downloads() {
-  // The service worker's own script is not in its list, but is downloaded.
-  const rows = [...siteFiles(), 'sw.js']
-    .filter((file) => file !== './' && !file.startsWith('fonts/'))
-    .map((file) => {
-      const bytes = readFileSync(join(site, file));
-      return { file, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+// Every answer of `server` while `visit` runs: its path, the encodings that
+// the request took and the bytes that went on its connection for it.
+async function onTheWire(server, visit) {
+  const sent = [];
+  const count = (request, response) => {
+    const { socket } = request;
+    const before = socket.bytesWritten;
+    response.on('finish', () => sent.push({
+      path: request.url,
+      accepted: request.headers['accept-encoding'] ?? '',
+      bytes: socket.bytesWritten - before,
+    }));
+  };
+  server.on('request', count);
+  try {
+    await visit();
+  } finally {
+    server.off('request', count);
+  }
+  return sent;
+}
+
+async function firstVisit(browser, server, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    return await onTheWire(server, async () => {
+      const { page } = await openPage(context, url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
     });
-  return rows;
+  } finally {
+    await context.close();
+  }
+}
+
+// Threads that spin while the loads are measured: a machine busy with
+// other work.
+function busyThreads(count) {
+  return Array.from({ length: count }, () => new Worker('for (;;);', { eval: true }));
 }
 
 // Evaluations of varied coefficients, the same on every run.
@@ -77,18 +106,29 @@ function nativeEvaluation(batch) {
   return (run(batch) - run(batch.slice(0, 1))) / (batch.length - 1);
 }
 
+const busyAt = process.argv.indexOf('--busy');
+const busy = busyAt < 0 ? 0 : Number(process.argv[busyAt + 1]);
+if (!Number.isInteger(busy) || busy < 0) throw new Error('--busy takes a number of threads');
+
 const { server, url } = await startServer();
 const browser = await launch();
 try {
-  const times = await readyTimes(browser, url);
-  console.log(`navigation → ready, ${loads} loads with empty caches: median ${median(times).toFixed(1)} ms, ` +
-    `min ${Math.min(...times).toFixed(1)} ms, max ${Math.max(...times).toFixed(1)} ms (goal < 100 ms)`);
+  await server.compressed;
+  const visit = await firstVisit(browser, server, url);
+  for (const row of visit) console.log(`  ${row.path.padEnd(24)} ${kib(row.bytes).padStart(10)}  (Accept-Encoding: ${row.accepted})`);
+  const total = (rows) => kib(rows.reduce((sum, row) => sum + row.bytes, 0));
+  console.log(`a first visit on the wire: ${visit.length} answers, ${total(visit)}; ` +
+    `without the font: ${total(visit.filter((row) => !row.path.startsWith('/fonts/')))} (goal ≤ 100 KiB)`);
 
-  const rows = downloads();
-  for (const row of rows) console.log(`  ${row.file.padEnd(22)} ${kib(row.raw).padStart(10)} ${kib(row.gzipped).padStart(10)} gzipped`);
-  const total = rows.reduce((sum, row) => sum + row.gzipped, 0);
-  console.log(`download without the font: ${kib(rows.reduce((sum, row) => sum + row.raw, 0))}, ` +
-    `${kib(total)} gzipped (goal < 100 KiB)`);
+  const spinning = busyThreads(busy);
+  try {
+    const times = await readyTimes(browser, url);
+    console.log(`navigation → ready, ${loads} loads with empty caches${busy ? `, ${busy} busy threads` : ''}: ` +
+      `median ${median(times).toFixed(1)} ms, min ${Math.min(...times).toFixed(1)} ms, ` +
+      `max ${Math.max(...times).toFixed(1)} ms (goal < 100 ms)`);
+  } finally {
+    await Promise.all(spinning.map((thread) => thread.terminate()));
+  }
 
   const batch = requests();
   const inPage = await pageEvaluation(browser, url, batch);

@@ -24,10 +24,13 @@ def normalized(text):
 
 
 def rendered(man_page):
-    """The page as plain text on one very wide line per paragraph."""
-    run = subprocess.run(
-        ["groff", "-k", "-man", "-Tutf8", "-rLL=1000n", "-P-cbou", "-ww", man_page],
-        capture_output=True, text=True, check=True)
+    """The page as plain text on one very wide line per paragraph. groff
+    reads it on its standard input: given a file name, it would repeat the
+    name to troff, which warns about every letter beyond ASCII in it."""
+    with open(man_page, "rb") as page:
+        run = subprocess.run(
+            ["groff", "-k", "-man", "-Tutf8", "-rLL=1000n", "-P-cbou", "-ww"],
+            stdin=page, capture_output=True, text=True, check=True)
     if run.stderr:
         sys.exit(f"groff warns about {man_page}:\n{run.stderr}")
     return run.stdout

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Debian's chromium, headless, driven by puppeteer-core, on the site that
-// scripts/web.sh built (build/web, or KVUR_SITE) served on 127.0.0.1.
+// Debian's chromium or, with KVUR_BROWSER=firefox, its Firefox ESR,
+// headless, driven by puppeteer-core (chromium over its own protocol,
+// Firefox over WebDriver BiDi), on the site that scripts/web.sh built
+// (build/web, or KVUR_SITE) served on 127.0.0.1.
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -9,7 +11,11 @@ import { serve } from '../../web/serve.mjs';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.KVUR_SITE ?? join(root, 'build/web');
-export const chromium = process.env.KVUR_CHROMIUM ?? '/usr/bin/chromium';
+export const engine = process.env.KVUR_BROWSER ?? 'chromium';
+if (engine !== 'chromium' && engine !== 'firefox') throw new Error(`KVUR_BROWSER is chromium or firefox, not ${engine}`);
+// The reason to skip a test that needs what only chromium's protocol
+// offers, in the other browser; false in chromium.
+export const needsChromium = (what) => engine !== 'chromium' && `${what}: chromium's protocol only`;
 // The native build whose answers the page's are held against, and how its
 // kvur-cli is run: in the locale of the tests.
 export const nativeBuild = process.env.KVUR_NATIVE_BUILD ?? join(root, 'build/test');
@@ -23,7 +29,7 @@ export async function formOf() {
 
 export function siteFiles() {
   const sw = readFileSync(join(site, 'sw.js'), 'utf8');
-  return [...sw.match(/files: \[([^\]]*)\]/)[1].matchAll(/'([^']*)'/g)].map((m) => m[1]);
+  return [...sw.match(/files: \{([^}]*)\}/)[1].matchAll(/'([^']*)': /g)].map((m) => m[1]);
 }
 
 // The window's client area of the desktop: the viewport.
@@ -31,9 +37,22 @@ export const viewport = { width: 517, height: 541 };
 
 // `languages`: the browser's preferred languages, navigator.languages.
 export async function launch(languages = 'en-US') {
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: process.env.KVUR_FIREFOX ?? '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: { 'intl.accept_languages': languages },
+    });
+  }
   // Root may not run chromium's sandbox; the pages are this project's own.
   const args = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
-  return puppeteer.launch({ executablePath: chromium, headless: true, args: [...args, `--accept-lang=${languages}`] });
+  return puppeteer.launch({
+    executablePath: process.env.KVUR_CHROMIUM ?? '/usr/bin/chromium',
+    headless: true,
+    args: [...args, `--accept-lang=${languages}`],
+  });
 }
 
 export async function startServer(port = 0) {

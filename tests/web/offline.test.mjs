@@ -2,8 +2,13 @@
 // Offline: after one visit the service worker holds the whole site, and
 // the page starts, answers and computes with the server gone.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, loadedFonts, openPage, siteFiles, startServer } from './browser.mjs';
+import { serve } from '../../web/serve.mjs';
+import { launch, loadedFonts, openPage, site, siteFiles, startServer } from './browser.mjs';
 
 let browser;
 
@@ -52,4 +57,48 @@ test('a page visited once works with the server gone', async () => {
     assert.deepEqual(errors, []);
   }
   await context.close();
+});
+
+// The service worker takes what the page loaded from the browser's cache;
+// a file that the browser holds from an earlier build is not taken.
+test('a new build reaches the service worker though the browser holds the old files', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'kvur-site-'));
+  cpSync(site, dir, { recursive: true });
+  const server = await serve(dir, 0);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage(context, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // What scripts/web.sh makes of a change to one file: its digest, and
+    // the site's version, new in sw.js.
+    const changed = `${readFileSync(join(dir, 'page/window.js'), 'utf8')}// the next build\n`;
+    writeFileSync(join(dir, 'page/window.js'), changed);
+    const digest = `sha256-${createHash('sha256').update(changed).digest('base64')}`;
+    const sw = readFileSync(join(dir, 'sw.js'), 'utf8')
+      .replace(/'page\/window\.js': '[^']*'/, `'page/window.js': '${digest}'`)
+      .replace(/version: '[^']*'/, "version: 'next'");
+    writeFileSync(join(dir, 'sw.js'), sw);
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (worker && worker.state !== 'activated') {
+        await new Promise((resolve, reject) => worker.addEventListener('statechange', () => {
+          if (worker.state === 'activated') resolve();
+          if (worker.state === 'redundant') reject(new Error('the new service worker failed to install'));
+        }));
+      }
+    });
+    const cached = await page.evaluate(async () => {
+      const cache = await caches.open('kvur-next');
+      return [await caches.keys(), await (await cache.match('page/window.js')).text()];
+    });
+    assert.deepEqual(cached, [['kvur-next'], changed]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
 });

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The site's server: the loopback address only, files below its folder only.
+// The site's server: the loopback address only, files below its folder
+// only, an answer to every request, compressed as the client asks.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
-import { request } from 'node:http';
+import { Agent, request } from 'node:http';
+import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { serve } from '../../web/serve.mjs';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
+import { encodingFor, serve } from '../../web/serve.mjs';
 
 let dir;
 let server;
@@ -17,6 +21,8 @@ before(async () => {
   writeFileSync(join(dir, 'site/index.html'), '<p>kvur</p>');
   writeFileSync(join(dir, 'site/page/main.js'), 'export {};');
   writeFileSync(join(dir, 'site/m.wasm'), Buffer.from([0, 97, 115, 109]));
+  writeFileSync(join(dir, 'site/page/long.js'), 'export const kvur = "kvur";\n'.repeat(200));
+  writeFileSync(join(dir, 'site/swapped.txt'), 'insides');  // as long as secret.txt
   writeFileSync(join(dir, 'secret.txt'), 'outside');
   symlinkSync(join(dir, 'secret.txt'), join(dir, 'site/link.txt'));
   server = await serve(join(dir, 'site'), 0);
@@ -27,15 +33,32 @@ after(() => {
 });
 
 // The raw path goes out as written, not normalised by a URL parser.
-function get(path, method = 'GET') {
+function get(path, { method = 'GET', headers = {}, agent } = {}) {
   return new Promise((resolve, reject) => {
-    const sent = request({ host: '127.0.0.1', port: server.address().port, path, method }, (response) => {
-      let body = '';
-      response.on('data', (chunk) => { body += chunk; });
-      response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'], body }));
+    const sent = request({ host: '127.0.0.1', port: server.address().port, path, method, headers, agent }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => {
+        const bytes = Buffer.concat(chunks);
+        resolve({ status: response.statusCode, type: response.headers['content-type'], headers: response.headers,
+          bytes, body: bytes.toString() });
+      });
     });
     sent.on('error', reject);
     sent.end();
+  });
+}
+
+// The status that answers a request target no HTTP client would send.
+function statusOfRaw(target) {
+  return new Promise((resolve, reject) => {
+    const socket = connect(server.address().port, '127.0.0.1', () => {
+      socket.write(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n`);
+    });
+    let answer = '';
+    socket.on('data', (chunk) => { answer += chunk; });
+    socket.on('end', () => resolve(Number(answer.split(' ')[1])));
+    socket.on('error', reject);
   });
 }
 
@@ -65,5 +88,85 @@ test('serves the files of its folder with their types, and nothing else', async 
     if (body) assert.equal(answer.body, body, path);
     assert.ok(!answer.body.includes('outside'), path);
   }
-  assert.equal((await get('/', 'POST')).status, 405);
+  assert.equal((await get('/', { method: 'POST' })).status, 405);
+});
+
+test('every request target gets an answer, and the server goes on', async () => {
+  const cases = [
+    ['//[', 404],
+    ['http://[', 400],
+    ['//a:b@[::1', 404],
+    ['http://a:b@[::1/', 400],
+    ['nothing', 400],
+    ['http://127.0.0.1/index.html', 200],
+  ];
+  for (const [target, status] of cases) {
+    assert.equal(await statusOfRaw(target), status, target);
+  }
+  assert.equal((await get('/')).body, '<p>kvur</p>');
+});
+
+// A link to the file outside is renamed over a served file and a regular
+// file back, over and over, while the file is asked for.
+test('a link swapped in while the file is served never hands out the file outside', async () => {
+  const swapper = spawn(process.execPath, ['-e', `
+    const { renameSync, symlinkSync, writeFileSync } = require('node:fs');
+    const [dir] = process.argv.slice(1);
+    process.stdout.write('ready\\n');
+    for (;;) {
+      symlinkSync(dir + '/secret.txt', dir + '/link');
+      renameSync(dir + '/link', dir + '/site/swapped.txt');
+      writeFileSync(dir + '/file', 'insides');
+      renameSync(dir + '/file', dir + '/site/swapped.txt');
+    }`, dir], { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((resolve) => swapper.stdout.once('data', resolve));
+  const agent = new Agent({ keepAlive: true, maxSockets: 8 });
+  const seen = new Map();
+  try {
+    for (let round = 0; round < 500; round++) {
+      const answers = await Promise.all(Array.from({ length: 8 }, () => get('/swapped.txt', { agent })));
+      for (const answer of answers) {
+        const key = `${answer.status} ${answer.body}`;
+        seen.set(key, (seen.get(key) ?? 0) + 1);
+      }
+    }
+  } finally {
+    swapper.kill();
+    agent.destroy();
+  }
+  const outside = [...seen.keys()].filter((key) => key.includes('outside'));
+  assert.deepEqual(outside, [], JSON.stringify(Object.fromEntries(seen)));
+  assert.ok(seen.get('200 insides') > 0, JSON.stringify(Object.fromEntries(seen)));
+});
+
+test('sends brotli or gzip as the client asks, the plain file to one that does not ask', async () => {
+  const file = 'export const kvur = "kvur";\n'.repeat(200);
+  const decoders = { br: brotliDecompressSync, gzip: gunzipSync, undefined: (bytes) => bytes };
+  const cases = [
+    [undefined, undefined],
+    ['gzip, deflate', 'gzip'],
+    ['gzip, deflate, br', 'br'],
+    ['br;q=0, gzip;q=0.5', 'gzip'],
+    ['*', 'br'],
+    ['identity', undefined],
+    ['gzip;q=0', undefined],
+  ];
+  for (const [accepted, encoding] of cases) {
+    const headers = accepted === undefined ? {} : { 'Accept-Encoding': accepted };
+    const answer = await get('/page/long.js', { headers });
+    assert.equal(answer.status, 200, accepted);
+    assert.equal(answer.headers['content-encoding'], encoding, accepted);
+    assert.equal(answer.headers.vary, 'Accept-Encoding', accepted);
+    assert.equal(Number(answer.headers['content-length']), answer.bytes.length, accepted);
+    assert.equal(decoders[encoding](answer.bytes).toString(), file, accepted);
+    if (encoding) assert.ok(answer.bytes.length < file.length / 10, accepted);
+    const head = await get('/page/long.js', { method: 'HEAD', headers });
+    assert.equal(head.headers['content-length'], answer.headers['content-length'], accepted);
+    assert.equal(head.headers['content-encoding'], encoding, accepted);
+  }
+  // A file that compression makes no smaller goes out as it is.
+  const small = await get('/m.wasm', { headers: { 'Accept-Encoding': 'br, gzip' } });
+  assert.deepEqual([small.headers['content-encoding'], [...small.bytes]], [undefined, [0, 97, 115, 109]]);
+  assert.equal(encodingFor('GZIP;Q=1'), 'gzip');
+  assert.equal(encodingFor('br;q=abc'), null);
 });

@@ -3,7 +3,7 @@
 // pressing keys, and reading what the page shows.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, test } from 'node:test';
-import { formOf, launch, loadedFonts, openPage, startServer } from './browser.mjs';
+import { formOf, launch, loadedFonts, needsChromium, openPage, startServer } from './browser.mjs';
 
 let browser;
 let server;
@@ -32,9 +32,16 @@ const focused = () => page.evaluate(() => document.activeElement.id);
 const text = (id) => page.$eval(`#${id}`, (element) => element.textContent);
 const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
 
+async function press(modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
 async function fill(a, b, c) {
   for (const [id, value] of [['Edit1', a], ['Edit2', b], ['Edit3', c]]) {
-    await page.click(`#${id}`, { clickCount: 3 });
+    await page.click(`#${id}`);
+    await press('Control', 'KeyA');
     await page.keyboard.press('Backspace');
     if (value) await page.type(`#${id}`, value);
   }
@@ -152,7 +159,7 @@ describe('keyboard', () => {
     await page.keyboard.up('Shift');
     await page.keyboard.press('Escape');
     assert.deepEqual([await text('Label3'), await text('Label4')], ['', '']);
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     assert.deepEqual([await text('Label3'), await text('Label4')], ['D=5*5-4*1*6=1', '']);
     await page.keyboard.press('Tab');
     await page.keyboard.press('Enter');
@@ -162,6 +169,42 @@ describe('keyboard', () => {
 });
 
 describe('commands', () => {
+  // b of `length` characters, zeros and a 5, with a = 1 and c = 6: a
+  // report of 2 × length + 11 characters.
+  async function longReport(length) {
+    return page.evaluate((zeros) => {
+      const box = (id) => document.getElementById(id);
+      box('Edit1').value = '1';
+      box('Edit2').value = `${'0'.repeat(zeros)}5`;
+      box('Edit3').value = '6';
+      box('Button1').click();
+      const label = box('Label3');
+      const range = document.createRange();
+      range.setStart(label.firstChild, label.firstChild.length - 1);
+      range.setEnd(label.firstChild, label.firstChild.length);
+      const last = range.getBoundingClientRect();
+      return { text: label.textContent, last: { width: last.width, right: last.right }, right: label.getBoundingClientRect().right };
+    }, length - 1);
+  }
+
+  test('a report of more characters than a label draws is drawn shortened in its middle, its end drawn', async () => {
+    const drawnCharacters = form.controls.find((control) => control.name === 'Label3').drawnCharacters;
+    const tail = Math.floor((drawnCharacters - 1) / 2);
+    const head = drawnCharacters - 1 - tail;
+    // 99 999 characters, 100 001, and 8 Mi, far past the 2^25 pixels that
+    // the browser lays out of a line.
+    for (const length of [49994, 49995, 4 << 20]) {
+      const zeros = '0'.repeat(length - 1);
+      const report = `D=${zeros}5*${zeros}5-4*1*6=1`;
+      const expected = report.length <= drawnCharacters ? report : `${report.slice(0, head)}…${report.slice(-tail)}`;
+      const drawn = await longReport(length);
+      assert.equal(drawn.text.length, expected.length, `b of ${length}`);
+      assert.ok(drawn.text === expected, `b of ${length}: not drawn as the desktop draws it`);
+      assert.ok(drawn.last.width > 0 && Math.abs(drawn.last.right - drawn.right) < 1, `b of ${length}: D not drawn`);
+    }
+    assert.deepEqual(errors, []);
+  });
+
   test('each button writes its own label and nothing else', async () => {
     await fill('1', '2', '1');
     await page.click('#Button2');
@@ -187,6 +230,7 @@ describe('commands', () => {
       [['abc', 'x', '1'], 'Button2', "'abc' is not a valid floating point value."],
       [['1', '1e200', '1'], 'Button1', 'Floating point overflow.'],
       [['1', '1e200', '1'], 'Button2', 'Floating point overflow.'],
+      [['1', 'ёж', '1'], 'Button1', "'ёж' is not a valid floating point value."],
     ];
     for (const [[a, b, c], button, message] of cases) {
       await fill(a, b, c);
@@ -251,9 +295,12 @@ describe('decimal separator', () => {
   test("follows the browser's languages, read again when they change", async () => {
     await page.close();
     ({ page, errors } = await openPage(browser, url, {
+      // Held in the document, which Firefox's scripts before the page
+      // share with the page, where its globals are their own.
       before: (p) => p.evaluateOnNewDocument(() => {
-        window.languages = ['de-DE', 'en'];
-        Object.defineProperty(Navigator.prototype, 'languages', { get: () => window.languages });
+        Object.defineProperty(Navigator.prototype, 'languages', {
+          get: () => (document.documentElement.dataset.languages ?? 'de-DE,en').split(','),
+        });
       }),
     }));
     const cases = [
@@ -264,9 +311,9 @@ describe('decimal separator', () => {
     ];
     for (const [languages, b, report] of cases) {
       await page.evaluate((list) => {
-        window.languages = list;
+        document.documentElement.dataset.languages = list;
         window.dispatchEvent(new Event('languagechange'));
-      }, languages);
+      }, languages.join());
       await fill('1', b, '1');
       await page.click('#Button1');
       assert.equal(await text('Label3'), report, languages.join());
@@ -275,8 +322,138 @@ describe('decimal separator', () => {
   });
 });
 
+describe('copying', () => {
+  // What the clipboard holds, pasted into a box of the test's own; the
+  // focus is back where it was.
+  async function pasted() {
+    const back = await focused();
+    await page.evaluate(() => {
+      const box = document.body.appendChild(document.createElement('textarea'));
+      box.id = 'Pasted';
+      box.focus();
+    });
+    await press('Control', 'KeyV');
+    const value = await page.$eval('#Pasted', (box) => {
+      box.remove();
+      return box.value;
+    });
+    await page.focus(`#${back}`);
+    return value;
+  }
+
+  test('Ctrl+C on a button copies the results shown, a line each; with none shown the clipboard keeps its text', async () => {
+    await page.$eval('#Edit1', (edit) => { edit.value = 'kept'; });
+    await page.focus('#Edit1');
+    await press('Control', 'KeyA');
+    await press('Control', 'KeyC');
+    const cases = [
+      [[], 'Button1', 'kept'],
+      [['Button2'], 'Button1', 'Уравнение имеет два корня'],
+      [['Button1'], 'Button2', 'D=5*5-4*1*6=1\nУравнение имеет два корня'],
+    ];
+    await fill('1', '5', '6');
+    for (const [pressed, on, copied] of cases) {
+      for (const button of pressed) await page.click(`#${button}`);
+      await page.focus(`#${on}`);
+      await press('Control', 'KeyC');
+      assert.equal(await pasted(), copied, pressed.join());
+      assert.equal(await focused(), on);
+    }
+    // Ctrl with another key, and C with Alt, copy nothing of their own.
+    await fill('2', '1', '3');
+    await page.click('#Button1');
+    await press('Control', 'KeyX');
+    await press('Alt', 'KeyC');
+    assert.equal(await pasted(), 'D=5*5-4*1*6=1\nУравнение имеет два корня');
+    assert.deepEqual(errors, []);
+  });
+
+  test('the report and the verdict can be selected; the other labels cannot', async () => {
+    await fill('1', '5', '6');
+    await page.click('#Button1');
+    await page.click('#Button2');
+    // Dragged over from the first pixel of the text to its last.
+    const selected = async (id) => {
+      await page.evaluate(() => window.getSelection().removeAllRanges());
+      const box = await (await page.$(`#${id}`)).boundingBox();
+      await page.mouse.move(box.x + 1, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width - 1, box.y + box.height / 2, { steps: 5 });
+      await page.mouse.up();
+      return page.evaluate(() => window.getSelection().toString());
+    };
+    assert.equal(await selected('Label3'), 'D=5*5-4*1*6=1');
+    assert.equal(await selected('Label4'), 'Уравнение имеет два корня');
+    assert.equal(await selected('Label1'), '');
+  });
+});
+
+describe('a small screen', () => {
+  test('narrower than the form, the form is drawn to its width; as wide or wider, one CSS pixel per form pixel', async () => {
+    const phone = { width: 375, height: 667 };
+    await page.close();
+    ({ page, errors } = await openPage(browser, url, { before: (p) => p.setViewport(phone) }));
+    await fill('1', '5', '6');
+    await page.click('#Button1');
+    await page.click('#Button2');
+    assert.deepEqual([await text('Label3'), await text('Label4')], ['D=5*5-4*1*6=1', 'Уравнение имеет два корня']);
+    const boxes = () => page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#Form1 > *')].map((element) => {
+      const { left, right, top, bottom, width } = element.getBoundingClientRect();
+      return [element.id, { left, right, top, bottom, width }];
+    })));
+    const scrollsSideways = () => page.evaluate(() => {
+      const client = document.getElementById('Form1');
+      return client.scrollWidth > client.clientWidth || document.documentElement.scrollWidth > window.innerWidth;
+    });
+    const scale = phone.width / form.width;
+    const small = await boxes();
+    for (const control of form.controls) {
+      const box = small[control.name];
+      const where = `${control.name}: ${JSON.stringify(box)}`;
+      assert.ok(box.left >= 0 && box.right <= phone.width && box.top >= 0 && box.bottom <= phone.height, where);
+      assert.ok(Math.abs(box.left - control.left * scale) < 1, where);
+      if (control.class !== 'TLabel') assert.ok(Math.abs(box.width - control.width * scale) < 1, where);
+    }
+    assert.equal(await scrollsSideways(), false);
+
+    // The error box keeps its size of text, inside the screen.
+    await page.$eval('#Edit1', (edit) => { edit.value = 'x'.repeat(2000); });
+    await page.click('#Button1');
+    const box = await page.$eval('#ErrorBox', (dialog) => {
+      const message = dialog.querySelector('#ErrorBoxText');
+      const { left, right, top, bottom } = dialog.getBoundingClientRect();
+      return { left, right, top, bottom, size: getComputedStyle(message).fontSize,
+        lineHeight: message.getClientRects()[0].height, wraps: message.scrollWidth <= message.clientWidth };
+    });
+    assert.ok(box.left >= 0 && box.right <= phone.width && box.top >= 0 && box.bottom <= phone.height, JSON.stringify(box));
+    assert.equal(box.size, '12px');
+    assert.equal(box.wraps, true);
+    await page.keyboard.press('Escape');
+
+    for (const width of [form.width, 800]) {
+      await page.setViewport({ width, height: 600 });
+      // A resize is handled before the next frame is drawn.
+      await page.evaluate(() => new Promise(requestAnimationFrame));
+      const wide = await boxes();
+      for (const control of form.controls.filter((c) => c.class !== 'TLabel')) {
+        assert.deepEqual([wide[control.name].left, wide[control.name].width], [control.left, control.width], `${width}: ${control.name}`);
+      }
+    }
+    assert.deepEqual(errors, []);
+  });
+});
+
 describe('accessibility', () => {
-  test('boxes named a, b, c; buttons by their captions; results live; the box an alert dialog', async () => {
+  test('the results are live', async () => {
+    assert.deepEqual(
+      await page.$$eval('[aria-live]', (live) => live.map((element) => [element.id, element.getAttribute('aria-live'), element.getAttribute('role')])),
+      [['Label3', 'polite', 'status'], ['Label4', 'polite', 'status']],
+    );
+  });
+
+  test('boxes named a, b, c; buttons by their captions; the box an alert dialog', {
+    skip: needsChromium('the accessibility tree'),
+  }, async () => {
     const tree = await page.accessibility.snapshot({ interestingOnly: true });
     const nodes = [];
     const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
@@ -284,10 +461,6 @@ describe('accessibility', () => {
     const named = (role) => nodes.filter((node) => node.role === role).map((node) => node.name);
     assert.deepEqual(named('textbox'), ['a', 'b', 'c']);
     assert.deepEqual(named('button'), ['Дискриминант', 'Корень']);
-    assert.deepEqual(
-      await page.$$eval('[aria-live]', (live) => live.map((element) => [element.id, element.getAttribute('aria-live'), element.getAttribute('role')])),
-      [['Label3', 'polite', 'status'], ['Label4', 'polite', 'status']],
-    );
     await page.click('#Button1');
     const dialog = (await page.accessibility.snapshot()).children.find((node) => node.role === 'alertdialog');
     assert.equal(dialog?.name, 'kvur');

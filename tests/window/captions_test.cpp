@@ -120,11 +120,8 @@ void CaptionsTest::labels() {
     const int room = 2 * label->font().pixelSize();
     const QImage drawn = DrawnLabel(label->font(), label->caption(), room);
     QCOMPARE(drawn.width(), label->width() + room);
-    for (int x = label->width(); x < drawn.width(); ++x) {
-        for (int y = 0; y < drawn.height(); ++y) {
-            QVERIFY2(drawn.pixelColor(x, y) == kMoneyGreen, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
-        }
-    }
+    const QString ink = InkFrom(drawn, label->width());
+    QVERIFY2(ink.isEmpty(), qPrintable(ink));
     QImage shown;
     QTRY_COMPARE((shown = GrabWindow(*Form1).copy(label->geometry())),
                  drawn.copy(0, 0, label->width(), label->height()));

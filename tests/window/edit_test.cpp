@@ -2,13 +2,20 @@
 // The edit box's editing as users expect it of a line edit, with large
 // edits (pastes and removals of more than LargeEditCharacters) made as one
 // step each: typed, pasted, cut, deleted and undone from the keyboard and
-// from the context menu.
+// from the context menu; the keypad's decimal key; the view of a long text;
+// the caret and selection by keys and mouse, input methods, drops and the
+// screen reader's interfaces.
 #include "tests/window/modal_box.h"
 #include "tests/window/window_test.h"
 #include "window/forms/edit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMimeData>
+
+#include <optional>
 
 using kvur::forms::KeptForUndoCharacters;
 using kvur::forms::LargeEditCharacters;
@@ -18,6 +25,15 @@ using kvur::forms::TEdit;
 namespace {
 
 const QString large(LargeEditCharacters + 1, u'7');
+
+// "1234567890" over and over, `length` characters.
+QString Digits(qsizetype length) {
+    QString digits;
+    digits.reserve(length);
+    while (digits.size() < length) digits += QStringLiteral("1234567890");
+    digits.truncate(length);
+    return digits;
+}
 
 // The first keys of `sequence` (Ctrl+Z for Undo, …) pressed in `box`.
 void Press(TEdit* box, QKeySequence::StandardKey sequence) {
@@ -201,6 +217,159 @@ private slots:
         if (QGuiApplication::clipboard()->supportsSelection()) {
             QVERIFY(QGuiApplication::clipboard()->text(QClipboard::Selection).size() < huge.size());
         }
+    }
+
+    // The keypad's decimal key types the program's separator, whatever the
+    // layout gives it; the main keyboard's keys type themselves, and a key
+    // with no meaning types nothing.
+    void keypadDecimalKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<QByteArray>("locale");  // empty: the tests' own, whose point is '.'
+        QTest::addColumn<QString>("typed");
+        const QByteArray comma("de_DE.UTF-8");
+        QTest::newRow("keypad . under ,") << int(Qt::Key_Period) << true << comma << ",";
+        QTest::newRow("keypad , under .") << int(Qt::Key_Comma) << true << QByteArray() << ".";
+        QTest::newRow("keypad . under .") << int(Qt::Key_Period) << true << QByteArray() << ".";
+        QTest::newRow("main . under ,") << int(Qt::Key_Period) << false << comma << ".";
+        QTest::newRow("main , under .") << int(Qt::Key_Comma) << false << QByteArray() << ",";
+        QTest::newRow("F5 under ,") << int(Qt::Key_F5) << false << comma << "";
+    }
+    void keypadDecimalKey() {
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, typed);
+        std::optional<UserLocale> user;
+        if (!locale.isEmpty()) {
+            user.emplace(locale.constData());
+            if (!user->Built()) QSKIP("the test locales were not built (localedef missing)");
+        }
+        QTest::keyClicks(box, "12");
+        QTest::keyClick(box, static_cast<Qt::Key>(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClicks(box, "5");
+        QCOMPARE(box->text(), "12" + typed + "5");
+    }
+
+    // A box of a mebibyte shows its end, with the caret there, as a box
+    // that holds only the end shows it; at Home, its start. Another box of
+    // the same width and font shows the short text; neither has the focus.
+    void longTextIsShownAtTheCaret() {
+        TEdit* other = Form1->Edit3;
+        const QString text = Digits(1 << 20);
+        box->setText(text);
+        other->setText(text.right(64));
+        Form1->Button1->setFocus();
+        QCOMPARE(box->grab().toImage(), other->grab().toImage());
+        box->setCursorPosition(0);
+        other->setText(text.left(64));
+        other->setCursorPosition(0);
+        QCOMPARE(box->grab().toImage(), other->grab().toImage());
+        other->clear();
+    }
+
+    // The caret's keys over a long text: to its start, selecting, and from
+    // word to word.
+    void caretKeys() {
+        box->setText(Digits(1 << 20));
+        Press(box, QKeySequence::SelectStartOfLine);
+        QCOMPARE(box->selectionLength(), 1 << 20);
+        QCOMPARE(box->cursorPosition(), 0);
+        Press(box, QKeySequence::MoveToNextChar);  // the selection collapses to its end
+        QCOMPARE(box->cursorPosition(), 1 << 20);
+        QVERIFY(!box->hasSelectedText());
+        box->setText("12 345 678");
+        Press(box, QKeySequence::MoveToPreviousWord);
+        QCOMPARE(box->cursorPosition(), 7);
+        Press(box, QKeySequence::MoveToStartOfLine);
+        Press(box, QKeySequence::MoveToNextWord);
+        QCOMPARE(box->cursorPosition(), 3);
+        Press(box, QKeySequence::SelectNextChar);
+        QCOMPARE(box->selectedText(), QString("3"));
+        Press(box, QKeySequence::MoveToPreviousChar);  // to the selection's start
+        QCOMPARE(box->cursorPosition(), 3);
+        QVERIFY(!box->hasSelectedText());
+        Press(box, QKeySequence::DeleteEndOfWord);
+        QCOMPARE(box->text(), QString("12 678"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QString("12678"));
+        // Characters erased one after another are one step, as typed ones are.
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("12 345 678"));
+        QCOMPARE(box->cursorPosition(), 3);
+    }
+
+    // Dragging the mouse over the text selects it; a double click selects
+    // a word.
+    void mouseSelects() {
+        box->setText("1 23");
+        const int middle = box->height() / 2;
+        QTest::mousePress(box, Qt::LeftButton, {}, QPoint(3, middle));
+        QTest::mouseMove(box, QPoint(box->width() - 3, middle));
+        QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(box->width() - 3, middle));
+        QVERIFY(box->selectedText().startsWith(u'1'));
+        QVERIFY(box->selectionLength() > 1);
+        box->setText("12 345");
+        box->setCursorPosition(0);
+        const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(caret.center().x() + 4, middle));
+        QCOMPARE(box->selectedText(), QString("12"));
+    }
+
+    // An input method's preedit text is shown, not yet typed; its commit is
+    // typed, over the characters that it names.
+    void inputMethod() {
+        box->setText("12");
+        QInputMethodEvent preedit(QStringLiteral("34"), {});
+        QApplication::sendEvent(box, &preedit);
+        QCOMPARE(box->text(), QString("12"));
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("34"));
+        QApplication::sendEvent(box, &commit);
+        QCOMPARE(box->text(), QString("1234"));
+        QInputMethodEvent replace;
+        replace.setCommitString(QStringLiteral("5"), -1, 1);
+        QApplication::sendEvent(box, &replace);
+        QCOMPARE(box->text(), QString("1235"));
+        QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QString("1235"));
+        QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+    }
+
+    // Text dropped on the box is inserted where it falls, as one step.
+    void drop() {
+        box->setText("12");
+        QMimeData dropped;
+        dropped.setText(QStringLiteral("34"));
+        const QPoint at(box->width() - 3, box->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent event(at, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &event);
+        QCOMPARE(box->text(), QString("1234"));
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("12"));
+    }
+
+    // A screen reader reads the whole text and the caret, and edits the
+    // text, an edit that Undo takes back.
+    void screenReader() {
+        box->setText("12");
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(described->role(), QAccessible::EditableText);
+        QVERIFY(described->state().editable);
+        QAccessibleTextInterface* text = described->textInterface();
+        QCOMPARE(text->characterCount(), 2);
+        QCOMPARE(text->text(0, 2), QString("12"));
+        QCOMPARE(text->cursorPosition(), 2);
+        const QRect first = text->characterRect(0);
+        QVERIFY(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()).contains(first));
+        QCOMPARE(text->offsetAtPoint(first.center()), 0);
+        described->editableTextInterface()->replaceText(0, 2, QStringLiteral("345"));
+        QCOMPARE(box->text(), QString("345"));
+        QCOMPARE(described->text(QAccessible::Value), QString("345"));
+        Press(box, QKeySequence::Undo);
+        QCOMPARE(box->text(), QString("12"));
     }
 };
 

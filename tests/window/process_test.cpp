@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kvur as a process: its exit code after its window is closed, and when no
 // display can be opened; its own arguments --version and --help.
+#include "evaluation/terminal_text.h"
 #include "tests/window/window_test.h"
 #include "window/forms/program.h"
 
@@ -21,6 +22,7 @@ class ProcessTest : public QObject {
 private slots:
     void withoutDisplay_data();
     void withoutDisplay();
+    void withoutDisplayUnderAnotherName();
     void ownArguments_data();
     void ownArguments();
     void ownArgumentsOutputFails();
@@ -63,6 +65,41 @@ xcb_window_t ViewableWindowOf(xcb_connection_t* x, qint64 pid) {
     return XCB_WINDOW_NONE;
 }
 
+// Standard error of `program` started with `arguments` where no display can
+// be opened: QT_QPA_PLATFORM is `platform` (not set when empty), and of the
+// display's variables only the `environment`'s assignments are set.
+QByteArray ErrorsWithoutDisplay(const QString& program, const QString& platform, const QStringList& arguments,
+                                const QStringList& environment) {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"}) {
+        variables.remove(QString::fromLatin1(name));
+    }
+    if (!platform.isEmpty()) variables.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    for (const QString& assignment : environment) {
+        variables.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
+    }
+    QProcess kvur;
+    kvur.setProcessEnvironment(variables);
+    kvur.start(program, arguments);
+    if (!kvur.waitForFinished(20000) || kvur.exitStatus() != QProcess::NormalExit || kvur.exitCode() != 1) {
+        qWarning("%s did not end with exit code 1", qPrintable(program));
+        return {};
+    }
+    return kvur.readAllStandardError();
+}
+
+// Where `errors` holds a control character other than the line ends (C0,
+// DEL, C1 in UTF-8), or -1.
+qsizetype RawControlAt(const QByteArray& errors) {
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(errors[i]);
+        const bool c1 =
+            byte == 0xc2 && i + 1 < errors.size() && (static_cast<unsigned char>(errors[i + 1]) & 0xe0) == 0x80;
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7f || c1) return i;
+    }
+    return -1;
+}
+
 // What a window manager sends for the close button.
 void RequestClose(xcb_connection_t* x, xcb_window_t window) {
     xcb_client_message_event_t message{};
@@ -97,6 +134,14 @@ void ProcessTest::withoutDisplay_data() {
                                        << "kvur: cannot open the display nowhere-0";
     QTest::newRow("-platform wayland") << "xcb" << QStringList({"-platform", "wayland"}) << QStringList()
                                        << "kvur: cannot open a display: WAYLAND_DISPLAY is not set";
+    // Control characters in the display's name reach the terminal escaped,
+    // in Qt's own messages too.
+    QTest::newRow("controls in DISPLAY") << "xcb" << QStringList()
+                                         << QStringList({QString::fromUtf8("DISPLAY=\x1b]0;x\a:9\u009b")})
+                                         << "kvur: cannot open the display \\x1b]0;x\\x07:9\\xc2\\x9b";
+    QTest::newRow("controls in WAYLAND_DISPLAY") << "wayland" << QStringList()
+                                                 << QStringList({"WAYLAND_DISPLAY=\x1b[2Jw-0\x7f"})
+                                                 << "kvur: cannot open the display \\x1b[2Jw-0\\x7f";
 }
 
 void ProcessTest::withoutDisplay() {
@@ -104,22 +149,20 @@ void ProcessTest::withoutDisplay() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, environment);
     QFETCH(QString, message);
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "QT_QPA_PLATFORM"}) {
-        variables.remove(QString::fromLatin1(name));
-    }
-    if (!platform.isEmpty()) variables.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    for (const QString& assignment : environment) {
-        variables.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
-    }
-    QProcess kvur;
-    kvur.setProcessEnvironment(variables);
-    kvur.start(QStringLiteral(KVUR_BINARY), arguments);
-    QVERIFY(kvur.waitForFinished(20000));
-    QCOMPARE(kvur.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(kvur.exitCode(), 1);
-    const QString errors = QString::fromLocal8Bit(kvur.readAllStandardError());
-    QVERIFY2(errors.contains(message), qPrintable(errors));
+    const QByteArray errors = ErrorsWithoutDisplay(QStringLiteral(KVUR_BINARY), platform, arguments, environment);
+    QVERIFY2(QString::fromUtf8(errors).contains(message), kvur::TerminalText(errors.toStdString()).c_str());
+    QCOMPARE(RawControlAt(errors), -1);
+}
+
+// The program's name, as it was started, is escaped too.
+void ProcessTest::withoutDisplayUnderAnotherName() {
+    QTemporaryDir folder;
+    const QString link = folder.filePath(QStringLiteral("kvur\x1b[2J"));
+    QVERIFY(QFile::link(QStringLiteral(KVUR_BINARY), link));
+    const QByteArray errors = ErrorsWithoutDisplay(link, QStringLiteral("xcb"), {}, {});
+    QVERIFY2(errors.contains("kvur\\x1b[2J: cannot open a display: DISPLAY is not set\n"),
+             kvur::TerminalText(errors.toStdString()).c_str());
+    QCOMPARE(RawControlAt(errors), -1);
 }
 
 // Answered without a display: were a window opened, it would fail.

@@ -66,3 +66,12 @@ QImage DrawnLabel(const QFont& font, const QString& caption, int room) {
     label->resize(surface.size());
     return surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
+
+QString InkFrom(const QImage& image, int column) {
+    for (int x = column; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) != kMoneyGreen) return QStringLiteral("ink at %1, %2").arg(x).arg(y);
+        }
+    }
+    return {};
+}

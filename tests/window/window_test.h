@@ -55,3 +55,7 @@ inline const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
 // that leaves `room` pixels to spare on the label's right (the label
 // widened to it).
 QImage DrawnLabel(const QFont& font, const QString& caption, int room = 0);
+
+// The first pixel of `image`, column by column from `column` on, that is not
+// the form's colour: "ink at X, Y"; empty where there is none.
+QString InkFrom(const QImage& image, int column);

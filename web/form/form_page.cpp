@@ -5,7 +5,8 @@
 // 96 pixels per inch (one CSS pixel per form pixel) and laid out off screen;
 // what the reader settled is written to OUTDIR/form.js as an ES module:
 //
-//   export default {"name":"Form1","caption":"Программа …","color":"#c0dcc0",
+//   export default {"name":"Form1","caption":"Программа …","width":517,
+//     "color":"#c0dcc0",
 //     "fonts":[{"family":"Tahoma","file":"fonts/tahoma.ttf"}],
 //     "controls":[{"name":"Label1","class":"TLabel","left":64,"top":8,
 //       "width":207,"height":33,"font":{"family":"Tahoma","size":27,
@@ -14,8 +15,9 @@
 //     "roles":{"coefficients":["Edit1","Edit2","Edit3"],"report":"Label3",
 //       "verdict":"Label4"}};
 //
-// Sizes are those the desktop shows: labels measured to their captions,
-// edit boxes as high as their fonts make them, colours resolved by name;
+// Sizes are those the desktop shows: the client area's width (the form's,
+// which has no frame off screen), labels measured to their captions, edit
+// boxes as high as their fonts make them, colours resolved by name;
 // so are the names that screen readers hear ("accessibleName":"a" for
 // Edit1) and the labels whose changes they announce ("live":true), and
 // which control is which: the roles that TForm1 gives.
@@ -29,6 +31,7 @@
 #include "window/forms/colors.h"
 #include "window/forms/form_description.h"
 #include "window/forms/form_reader.h"
+#include "window/forms/label.h"
 #include "window/forms/text_metrics.h"
 
 #include <QApplication>
@@ -85,6 +88,7 @@ QJsonObject Control(const ControlDescription& description, const FormDescription
     if (!control.accessibleName().isEmpty()) object["accessibleName"] = control.accessibleName();
     const auto* label = qobject_cast<const kvur::forms::TLabel*>(&control);
     if (label != nullptr && kvur::forms::IsLive(*label)) object["live"] = true;
+    if (label != nullptr) object["drawnCharacters"] = static_cast<qint64>(kvur::forms::MaxDrawnCaptionCharacters);
     return object;
 }
 
@@ -141,6 +145,7 @@ QByteArray FormModule(const FormDescription& description, const TForm1& form, QJ
     }
     const QJsonObject page{{"name", description.name},
                            {"caption", description.caption},
+                           {"width", form.width()},
                            {"color", ColorName(description.color, form)},
                            {"fonts", fonts},
                            {"controls", controls},

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Form1 in the page: its controls made from the desktop's reading of the
-// stored description (form.js), at one CSS pixel per form pixel, with the
-// desktop window's keyboard and its two commands.
+// stored description (form.js), at one CSS pixel per form pixel (smaller on
+// a viewport narrower than the form), with the desktop window's keyboard
+// and its two commands.
 //
 // Form1 is the client area and fills the browser's viewport, as a window
 // maximized on the desktop: every control at its stored place relative to
@@ -87,7 +88,34 @@ function moveFocus(order, from, step) {
 
 const arrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
-function handleKeys(client, order) {
+// Ctrl+C by the letter where the layout types Latin letters, else by the
+// key where C stands on a Latin keyboard, as desktop shortcuts go.
+function isCopyKey(event) {
+  if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return false;
+  return /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() === 'c' : event.code === 'KeyC';
+}
+
+// A result's whole caption, which its label may draw shortened.
+const captions = new WeakMap();
+const captionOf = (label) => captions.get(label) ?? label.textContent;
+
+// The results as the desktop copies them: one line each, a label without
+// a caption left out; with none shown the clipboard keeps what it holds.
+// Copied through the copy command: the text is on the clipboard once the
+// key is handled, where Firefox's asynchronous clipboard writes it later.
+function copyResults(results) {
+  const text = results.map(captionOf).filter(Boolean).join('\n');
+  if (!text) return;
+  const put = (event) => {
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+  };
+  document.addEventListener('copy', put);
+  document.execCommand('copy');
+  document.removeEventListener('copy', put);
+}
+
+function handleKeys(client, order, results) {
   client.addEventListener('keydown', (event) => {
     const focused = document.activeElement;
     if (!order.includes(focused)) return;
@@ -102,11 +130,15 @@ function handleKeys(client, order) {
       // buttons only without Shift, Ctrl and Alt.
       event.preventDefault();
       if (!event.shiftKey && !event.ctrlKey && !event.altKey) focused.click();
+    } else if (focused instanceof HTMLButtonElement && isCopyKey(event)) {
+      event.preventDefault();
+      copyResults(results);
     }
   });
-  // A press on the background or on a label leaves the focus where it is.
+  // A press on the background or on a label leaves the focus where it is;
+  // on a result it begins a selection of its text.
   client.addEventListener('mousedown', (event) => {
-    if (!order.includes(event.target)) event.preventDefault();
+    if (!order.includes(event.target) && !results.includes(event.target)) event.preventDefault();
   });
 }
 
@@ -121,40 +153,79 @@ function reportFailure(errorBox, text) {
   errorBox.querySelector('#ErrorBoxOK').focus();
 }
 
+// The desktop's shortening of a long caption (evaluation/elide.h): the
+// text as it is when it has at most `maxCharacters` characters (code
+// points); else its beginning and its end with "…" between them,
+// `maxCharacters` characters in all, the end one shorter when they are
+// uneven. Only the ends are split into characters, and the count of
+// surrogate pairs comes from one search, so that a caption of megabytes
+// costs a few milliseconds.
+//   ('abcdefghij', 5) → 'ab…ij'   ('ёжикжук', 5) → 'ёж…ук'
+export function elideMiddle(text, maxCharacters) {
+  if (text.length <= maxCharacters) return text;
+  const pairs = text.match(/[\uD800-\uDBFF][\uDC00-\uDFFF]/g)?.length ?? 0;
+  if (text.length - pairs <= maxCharacters) return text;
+  const kept = maxCharacters - 1;
+  const tail = Math.floor(kept / 2);
+  const head = kept - tail;
+  const first = [...text.slice(0, 2 * head)].slice(0, head);
+  const last = tail > 0 ? [...text.slice(-2 * tail - 1)].slice(-tail) : [];
+  return `${first.join('')}…${last.join('')}`;
+}
+
 // The commands, by the handler names that the description binds: each
 // reads the three coefficient boxes and sets the report's or the verdict's
 // caption, or shows the error box and changes nothing; which control is
 // which comes from the form's roles. `kvur` is the module, filled in once
 // it is loaded; a press before that does nothing.
-function commands(controls, roles, kvur, errorBox) {
+function commands(form, controls, kvur, errorBox) {
+  const { roles } = form;
   const [a, b, c] = roles.coefficients.map((name) => controls[name]);
   const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
-  const run = (show) => () => {
-    if (!kvur.answer) return;
-    const answer = kvur.answer({ a: a.value, b: b.value, c: c.value });
-    if (answer.error) {
-      reportFailure(errorBox, kvur.errorBoxText(answer.message));
+  const run = (command, label) => () => {
+    if (!kvur[command]) return;
+    const result = kvur[command]({ a: a.value, b: b.value, c: c.value });
+    if (result.failure !== undefined) {
+      reportFailure(errorBox, result.failure);
       return;
     }
-    show(answer);
+    setCaption(label, result.caption);
   };
+  // A label draws a caption too long for the browser's layout shortened in
+  // its middle, as the desktop does (the browser cannot lay out a line of
+  // more than 2^25 pixels, and takes seconds for megabytes); the caption
+  // itself stays whole.
+  const drawnCharacters = Object.fromEntries(form.controls.map((control) => [control.name, control.drawnCharacters]));
   const setCaption = (label, caption) => {
-    if (label.textContent !== caption) label.textContent = caption;
+    if (captionOf(label) === caption) return;
+    captions.set(label, caption);
+    label.textContent = elideMiddle(caption, drawnCharacters[label.id]);
   };
   return {
-    Button1Click: run((answer) => setCaption(report, answer.report)),
-    Button2Click: run((answer) => setCaption(verdict, answer.verdict)),
+    Button1Click: run('report', report),
+    Button2Click: run('verdict', verdict),
   };
+}
+
+// On a viewport narrower than the form, a phone's, the form is drawn to the
+// viewport's width; the error box keeps its own size.
+function fitToViewport(client, formWidth) {
+  const fit = () => {
+    client.style.zoom = Math.min(1, window.innerWidth / formWidth);
+  };
+  fit();
+  window.addEventListener('resize', fit);
 }
 
 export function buildWindow(form, kvur, client, errorBox) {
   document.title = form.caption;
   client.style.backgroundColor = form.color;
+  fitToViewport(client, form.width);
   const controls = {};
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
-  const handlers = commands(controls, form.roles, kvur, errorBox);
+  const handlers = commands(form, controls, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
     const handler = handlers[control.onClick];
@@ -169,7 +240,9 @@ export function buildWindow(form, kvur, client, errorBox) {
     .filter((control) => control.tabOrder !== undefined)
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
-  handleKeys(client, order);
+  // The results: the labels whose changes are announced.
+  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
+  handleKeys(client, order, results);
   // A press beside the box's button, or outside the box, leaves the focus
   // on the button.
   errorBox.addEventListener('mousedown', (event) => {

@@ -54,6 +54,27 @@ void FitCaption(TButton& button) {
     button.setFont(FontToFit(button.font(), button.text(), inside.size() - QSize(margin, 0)));
 }
 
+// Where another font stands in, a label's caption may also be wider than
+// the form leaves it: up to the nearest other control on its right that
+// shares its rows. The caption is then drawn smaller, so that the label
+// never reaches under that control (Qt without any font draws each
+// character as a box a whole font size wide). Labels may lie over labels.
+void FitCaption(TLabel& label) {
+    int room = QWIDGETSIZE_MAX;
+    for (const QWidget* other : label.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const bool sharesRows = other->y() < label.y() + label.height() && label.y() < other->y() + other->height();
+        if (qobject_cast<const TLabel*>(other) == nullptr && other->x() >= label.x() && sharesRows) {
+            room = std::min(room, other->x() - label.x());
+        }
+    }
+    // Measured as the label measures itself, at each smaller size in turn.
+    QFont font = label.font();
+    while (label.width() > room && font.pixelSize() > 1) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label.setFont(font);
+    }
+}
+
 QWidget* NewControl(const ControlDescription& description, QWidget* parent) {
     if (description.className == u"TLabel") return new TLabel(parent);
     if (description.className == u"TEdit") return new TEdit(parent);
@@ -152,6 +173,7 @@ void ReadForm(TForm& form, FormDescription description, int pixelsPerInch) {
     std::for_each(labels.rbegin(), labels.rend(), [](TLabel* label) { label->lower(); });
     for (TLabel* label : labels) label->fitToCaption();
     for (TEdit* edit : edits) edit->fitHeightToFont();
+    for (TLabel* label : labels) FitCaption(*label);
 }
 
 }  // namespace kvur::forms

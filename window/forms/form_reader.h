@@ -11,7 +11,8 @@
 // class), and its OnClick to the form's slot of that name taking the
 // sender, `void Button1Click(QObject* Sender)`, which each click runs inside
 // the failure frame (failure_frame.h). Last the labels size
-// themselves, the edit boxes take their fonts' heights, the focus follows
+// themselves, the edit boxes take their fonts' heights, a label too wide for
+// its place beside a control is drawn smaller, the focus follows
 // TabOrder (the first control in it takes the focus when the window first
 // becomes active), and every label lies beneath every other control.
 //

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/program.h"
 
+#include "evaluation/terminal_text.h"
 #include "window/forms/application_error.h"
 #include "window/forms/fonts.h"
 #include "window/forms/session_bus.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace kvur::forms {
@@ -34,18 +36,22 @@ const char* DisplayVariable(int argc, char** argv) {
 
 // Qt ends the process with abort() when no platform can be opened. While the
 // application object is created, that fatal message ends it instead with
-// exit code 1 and a line that says which display could not be opened.
+// exit code 1 and a line that says which display could not be opened. The
+// display's name and the program's come from whoever started it, and Qt's
+// own messages of that time repeat the name: all of it reaches the
+// terminal escaped.
 void ExitOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type != QtFatalMsg) {
-        qtHandler(type, context, message);
+        qtHandler(type, context, QString::fromStdString(TerminalText(message.toStdString())));
         return;
     }
+    const std::string program = TerminalText(program_invocation_short_name);
     const QByteArray display = qgetenv(displayVariable);
     if (display.isEmpty()) {
-        std::fprintf(stderr, "%s: cannot open a display: %s is not set\n", program_invocation_short_name,
-                     displayVariable);
+        std::fprintf(stderr, "%s: cannot open a display: %s is not set\n", program.c_str(), displayVariable);
     } else {
-        std::fprintf(stderr, "%s: cannot open the display %s\n", program_invocation_short_name, display.constData());
+        std::fprintf(stderr, "%s: cannot open the display %s\n", program.c_str(),
+                     TerminalText(display.toStdString()).c_str());
     }
     std::_Exit(EXIT_FAILURE);
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/terminal_text.h"
+#include "evaluation/terminal_text.h"
 
 #include "evaluation/utf8.h"
 
-namespace kvur::cli {
+namespace kvur {
 namespace {
 
 // C0, DEL and C1.
@@ -37,6 +37,4 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
-std::string ErrorLine(std::string_view text) { return "kvur-cli: " + TerminalText(text) + '\n'; }
-
-}  // namespace kvur::cli
+}  // namespace kvur

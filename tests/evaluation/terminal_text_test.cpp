@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "cli/terminal_text.h"
+#include "evaluation/terminal_text.h"
 
 #include <gtest/gtest.h>
 
-namespace kvur::cli {
+namespace kvur {
 namespace {
 
 TEST(TerminalText, EscapesControlsAndBrokenUtf8Only) {
@@ -33,4 +33,4 @@ TEST(TerminalText, EscapesControlsAndBrokenUtf8Only) {
 }
 
 }  // namespace
-}  // namespace kvur::cli
+}  // namespace kvur

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Text for a terminal's standard error: what a coefficient or an argument
-// carries must not reach the terminal as a control sequence. Control
+// Text for a terminal's standard error: what a coefficient, an argument or
+// an environment variable carries must not reach the terminal as a control
+// sequence. kvur-cli and the window write their messages through it. Control
 // characters (C0, DEL and the C1 range U+0080…U+009F) and bytes that are
 // not valid UTF-8 become \xHH, one a byte; the rest stays as it is.
 //   "'\x1b[2J' is not…" → "'\x1b[2J' is not…" with the ESC written as the four characters \x1b
@@ -9,13 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace kvur::cli {
+namespace kvur {
 
 std::string TerminalText(std::string_view text);
 
-// A message as kvur-cli writes every one on standard error: its name,
-// text as TerminalText shows it, and a line end.
-//   "'x' is not a valid floating point value." → "kvur-cli: 'x' is not a valid floating point value.\n"
-std::string ErrorLine(std::string_view text);
-
-}  // namespace kvur::cli
+}  // namespace kvur
