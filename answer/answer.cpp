@@ -54,6 +54,25 @@ void RefuseAlongside(const Request& request, std::string_view kind, std::initial
     }
 }
 
+// {"error":"<class>","message":"<message>"}, the message handed over by
+// writeMessage piece by piece (so a long invalid text is never copied).
+template <class WriteMessage>
+void AppendFailure(TextSink& out, std::string_view className, WriteMessage&& writeMessage) {
+    out.Append(R"({"error":")");
+    out.Append(className);
+    out.Append(R"(","message":")");
+    writeMessage([&out](std::string_view piece) { AppendJsonEscaped(out, piece); });
+    out.Append("\"}");
+}
+
+void AppendFailure(TextSink& out, const Failure& failure) {
+    AppendFailure(out, failure.ClassName(), [&failure](auto&& write) { failure.WriteMessage(write); });
+}
+
+void AppendBadRequest(TextSink& out, std::string_view message) {
+    AppendFailure(out, "BadRequest", [message](auto&& write) { write(message); });
+}
+
 void AppendEvaluation(const Request& request, char separator, TextSink& out) {
     for (Key key : {Key::A, Key::B, Key::C}) {
         if (!request.Has(key)) {
@@ -61,8 +80,13 @@ void AppendEvaluation(const Request& request, char separator, TextSink& out) {
         }
     }
     RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format});
-    const Solution solution = SolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C),
-                                            SeparatorOf(request, separator));
+    const Outcome<Solution> outcome = TrySolveEquation(request.Value(Key::A), request.Value(Key::B),
+                                                       request.Value(Key::C), SeparatorOf(request, separator));
+    if (outcome.Failed()) {
+        AppendFailure(out, outcome.GetFailure());
+        return;
+    }
+    const Solution& solution = outcome.Value();
     out.Append(R"({"a":")");
     AppendDoubleBits(out, solution.coefficients.a);
     out.Append(R"(","b":")");
@@ -91,7 +115,12 @@ void AppendEvaluation(const Request& request, char separator, TextSink& out) {
 
 void AppendParse(const Request& request, char separator, TextSink& out) {
     RefuseAlongside(request, R"("parse")", {Key::Format});
-    const Extended value = ParseNumber(request.Value(Key::Parse), SeparatorOf(request, separator));
+    const Outcome<Extended> outcome = TryParseNumber(request.Value(Key::Parse), SeparatorOf(request, separator));
+    if (outcome.Failed()) {
+        AppendFailure(out, outcome.GetFailure());
+        return;
+    }
+    const Extended value = outcome.Value();
     out.Append(R"({"value":")");
     AppendHexDigits(out, value.signExponent, 4);
     out.Append(':');
@@ -103,7 +132,7 @@ void AppendFormat(const Request& request, char separator, TextSink& out) {
     const double value = std::bit_cast<double>(DoubleBitsFromHex(request));
     const char own = SeparatorOf(request, separator);
     out.Append(R"({"text":")");
-    AppendJsonEscaped(out, FormatNumber(value, own));
+    AppendJsonEscaped(out, FormatNumberText(value, own));
     out.Append("\"}");
 }
 
@@ -119,14 +148,6 @@ void AppendAnswerTo(const Request& request, char separator, TextSink& out) {
     }
 }
 
-void AppendFailure(TextSink& out, std::string_view className, std::string_view message) {
-    out.Append(R"({"error":")");
-    out.Append(className);
-    out.Append(R"(","message":")");
-    AppendJsonEscaped(out, message);
-    out.Append("\"}");
-}
-
 }  // namespace
 
 void AppendAnswer(std::string_view line, char separator, TextSink& out) {
@@ -134,15 +155,13 @@ void AppendAnswer(std::string_view line, char separator, TextSink& out) {
         Request request;
         request.Read(line);
         AppendAnswerTo(request, separator, out);
-    } catch (const Exception& failure) {
-        AppendFailure(out, failure.ClassName(), failure.Message());
     } catch (const BadRequest& bad) {
-        AppendFailure(out, "BadRequest", bad.what());
+        AppendBadRequest(out, bad.what());
     }
 }
 
 void AppendTooLongAnswer(std::size_t limit, TextSink& out) {
-    AppendFailure(out, "BadRequest", "the request is longer than " + std::to_string(limit) + " bytes");
+    AppendBadRequest(out, "the request is longer than " + std::to_string(limit) + " bytes");
 }
 
 std::string AnswerRequest(std::string_view line, char separator) {

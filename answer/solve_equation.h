@@ -5,10 +5,10 @@
 //   ("1", "5", "6", '.') → a 1, b 5, c 6, D 1, "D=5*5-4*1*6=1", "Уравнение имеет два корня"
 //   ("1,5", "0", "1", ',') → a 1.5, D -6, "D=0*0-4*1,5*1=-6"
 //   ("x", "1", "1", '.') → EConvertError;  ("1", "1e200", "1", '.') → EOverflow
-#include <string>
 #include <string_view>
 
 #include "evaluation/discriminant.h"
+#include "evaluation/failures.h"
 #include "evaluation/report.h"
 
 namespace kvur::answer {
@@ -24,11 +24,14 @@ struct Solution {
     void WriteReport(Write&& write) const {
         WriteDiscriminantReport(a, b, c, discriminant, separator, write);
     }
-    std::string Verdict() const { return RootVerdict(discriminant); }
+    std::string_view Verdict() const { return RootVerdictText(discriminant); }
 };
 
 // Reads the texts with the decimal separator `separator`; throws the
 // failures of the evaluation. The solution views the texts.
 Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
+
+// The same with the failure as a value, not thrown; it too views the texts.
+Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
 
 }  // namespace kvur::answer

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/discriminant.h"
 
+#include <utility>
+
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
 #include "evaluation/parse_number.h"
@@ -10,24 +12,34 @@ namespace {
 
 // The one rounding of an extended result to the double that is handed on;
 // a value beyond the double range ends the command.
-double RoundToDouble(Extended x) {
+Outcome<double> RoundToDouble(Extended x) {
     FloatFlags flags;
     const double d = DoubleFromExtended(x, flags);
-    if (flags.overflow) throw EOverflow();
+    if (flags.overflow) return Failure::Overflow();
     return d;
+}
+
+// A number text read and rounded to a double, or its failure.
+Outcome<double> ReadCoefficient(std::string_view text, char separator) {
+    const Outcome<Extended> value = TryParseNumber(text, separator);
+    if (value.Failed()) return value.GetFailure();
+    return RoundToDouble(value.Value());
 }
 
 }  // namespace
 
-Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {
+Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator) {
     Coefficients coefficients;
-    coefficients.a = RoundToDouble(ParseNumber(a, separator));
-    coefficients.b = RoundToDouble(ParseNumber(b, separator));
-    coefficients.c = RoundToDouble(ParseNumber(c, separator));
+    for (auto [text, coefficient] : {std::pair{a, &coefficients.a}, {b, &coefficients.b}, {c, &coefficients.c}}) {
+        const Outcome<double> value = ReadCoefficient(text, separator);
+        if (value.Failed()) return value.GetFailure();
+        *coefficient = value.Value();
+    }
     return coefficients;
 }
 
-double ComputeDiscriminant(const Coefficients& coefficients) {
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
     // Products of two doubles always lie within the extended range, so no
     // step before the last rounding can overflow.
     FloatFlags flags;
@@ -37,6 +49,14 @@ double ComputeDiscriminant(const Coefficients& coefficients) {
     const Extended t1 = Multiply(b, b, flags);
     const Extended t2 = Multiply(Multiply(ExtendedFromUInt64(4), a, flags), c, flags);
     return RoundToDouble(Subtract(t1, t2, flags));
+}
+
+Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {
+    return TryReadCoefficients(a, b, c, separator).ValueOrThrow();
+}
+
+double ComputeDiscriminant(const Coefficients& coefficients) {
+    return TryComputeDiscriminant(coefficients).ValueOrThrow();
 }
 
 }  // namespace kvur

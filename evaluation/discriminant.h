@@ -2,6 +2,8 @@
 #pragma once
 #include <string_view>
 
+#include "evaluation/failures.h"
+
 namespace kvur {
 
 struct Coefficients {
@@ -21,5 +23,11 @@ Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::strin
 //   (1, 5, 6) → 1      (1e200, 2e200, 1e200) → 0      (1, 1e200, 1) → EOverflow
 //   (1e-200, 0, 1e-200) → -0
 double ComputeDiscriminant(const Coefficients& coefficients);
+
+// The same two with the failure given as a value, not thrown; an invalid
+// number's failure views its text.
+Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator);
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients);
 
 }  // namespace kvur

@@ -9,7 +9,6 @@
 namespace kvur {
 namespace {
 
-constexpr int kSignShift = 15;
 constexpr uint16_t kExponentMask = 0x7fff;
 constexpr uint64_t kLeadingBit = uint64_t{1} << 63;
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
@@ -115,8 +114,31 @@ Extended PackExtended(Rounded r) {
     return {static_cast<uint16_t>((r.negative ? 0x8000 : 0) | r.biasedExponent), r.significand};
 }
 
+// Round-half-even of a 64-bit `kept` by the bits below it, `rest` (their
+// top bit is the half); true when a carry leaves kept all zeros.
+bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
+    if (rest > half || (rest == half && (kept & 1) != 0)) return ++kept == 0;
+    return false;
+}
+
+// RoundToFormat for the extended format, with the common case done in two
+// 64-bit halves: a result that is normal and stays finite whatever the
+// rounding does keeps the high half, is never tiny, and cannot overflow.
 Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
-    return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
+    const int leadingZeros = significand.LeadingZeros();
+    int biased = exponent - leadingZeros + kExtendedBias;
+    if (biased < 1 || biased >= kExponentMask - 1) {
+        return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
+    }
+    significand <<= leadingZeros;
+    uint64_t kept = significand.High();
+    const uint64_t rest = significand.Low();
+    if (RoundUpByRest(kept, rest, kLeadingBit)) {
+        kept = kLeadingBit;  // 2^64 is 2^63 one binade up
+        ++biased;
+    }
+    flags.inexact = flags.inexact || rest != 0;
+    return {static_cast<uint16_t>((negative ? 0x8000 : 0) | biased), kept};
 }
 
 double PackDouble(Rounded r) {
@@ -160,6 +182,17 @@ Unpacked Unpack(Extended x) {
     return {Kind::Finite, negative, biased - kExtendedBias, x.significand};
 }
 
+// A finite nonzero value in its normal encoding: what Unpack makes a
+// Finite operand of as it stands.
+bool IsNormal(Extended x) {
+    const int biased = x.signExponent & kExponentMask;
+    return biased != 0 && biased != kExponentMask && (x.significand & kLeadingBit) != 0;
+}
+
+Unpacked UnpackNormal(Extended x) {
+    return {Kind::Finite, IsNegative(x), (x.signExponent & kExponentMask) - kExtendedBias, x.significand};
+}
+
 Extended Infinity(bool negative) {
     return {static_cast<uint16_t>((negative ? 0x8000 : 0) | kExponentMask), kLeadingBit};
 }
@@ -200,6 +233,8 @@ bool IsSpecial(Unpacked u) {
 // values.
 template <class Numbers>
 Extended PropagateNaNOr(Extended a, Extended b, FloatFlags& flags, Numbers numbers) {
+    // The common case first: two normal encodings unpack without a question.
+    if (IsNormal(a) && IsNormal(b)) return numbers(UnpackNormal(a), UnpackNormal(b));
     const Unpacked ua = Unpack(a);
     const Unpacked ub = Unpack(b);
     if (IsSpecial(ua) || IsSpecial(ub)) return PropagateNaN(a, ua, b, ub, flags);
@@ -367,14 +402,27 @@ double DoubleFromExtended(Extended x, FloatFlags& flags) {
         return PackDouble({u.negative, kDoubleFormat.maxExponent, source.significand >> 11});
     }
     if (u.kind == Kind::Zero) return PackDouble({u.negative, 0, 0});
+    // A normal double that stays finite whatever the rounding: the 53 high
+    // bits, rounded by the 11 below them, as RoundToFormat would.
+    if (const int biased = u.exponent + kDoubleFormat.bias; biased >= 1 && biased < kDoubleFormat.maxExponent - 1) {
+        constexpr int kDropped = 64 - 53;
+        uint64_t kept = u.significand >> kDropped;
+        const uint64_t rest = u.significand & ((uint64_t{1} << kDropped) - 1);
+        RoundUpByRest(kept, rest, uint64_t{1} << (kDropped - 1));
+        flags.inexact = flags.inexact || rest != 0;
+        // A carry to 2^53 moves into the exponent field by itself.
+        const uint64_t bits = (u.negative ? uint64_t{1} << 63 : 0) +
+                              (static_cast<uint64_t>(biased - 1) << 52) + kept;
+        return std::bit_cast<double>(bits);
+    }
     return PackDouble(
         RoundToFormat(u.negative, u.exponent, UInt128{u.significand} << 64, kDoubleFormat, flags));
 }
 
 Extended ExtendedFromUInt64(uint64_t n) {
     if (n == 0) return Zero(false);
-    FloatFlags exact;
-    return RoundToExtended(false, 127, n, exact);
+    const int shift = std::countl_zero(n);
+    return {static_cast<uint16_t>(kExtendedBias + 63 - shift), n << shift};
 }
 
 uint64_t UInt64FromIntegralExtended(Extended x) {
@@ -385,14 +433,6 @@ uint64_t UInt64FromIntegralExtended(Extended x) {
     if (u.kind != Kind::Finite || u.exponent < 0) return 0;
     return u.significand >> (63 - u.exponent);
 }
-
-Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
-
-bool IsNegative(Extended x) { return (x.signExponent >> kSignShift) != 0; }
-
-bool IsZero(Extended x) { return (x.signExponent & kExponentMask) == 0 && x.significand == 0; }
-
-bool IsFinite(Extended x) { return (x.signExponent & kExponentMask) != kExponentMask; }
 
 bool IsNaN(Extended x) { return Unpack(x).kind == Kind::NaN; }
 

@@ -59,10 +59,11 @@ Extended ExtendedFromUInt64(uint64_t n);
 // For a finite, integral x with 0 ≤ x < 2^64.
 uint64_t UInt64FromIntegralExtended(Extended x);
 
-Extended Negate(Extended x);
-bool IsNegative(Extended x);  // the sign bit, so true for -0
-bool IsZero(Extended x);
-bool IsFinite(Extended x);
+// Inline: the number format and the rounding ask them at every step.
+inline Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
+inline bool IsNegative(Extended x) { return (x.signExponent >> 15) != 0; }  // the sign bit, so true for -0
+inline bool IsZero(Extended x) { return (x.signExponent & 0x7fff) == 0 && x.significand == 0; }
+inline bool IsFinite(Extended x) { return (x.signExponent & 0x7fff) != 0x7fff; }
 bool IsNaN(Extended x);  // quiet or signaling; false for the unsupported encodings
 
 }  // namespace kvur

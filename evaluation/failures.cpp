@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/failures.h"
 
-#include <utility>
-
 namespace kvur {
 
-EConvertError InvalidNumberText(std::string_view text) {
-    std::string message;
-    message.reserve(text.size() + 40);
-    message.append("'").append(text).append("' is not a valid floating point value");
-    return EConvertError(std::move(message));
+std::string_view Failure::ClassName() const {
+    return kind_ == Kind::Overflow ? "EOverflow" : "EConvertError";
 }
+
+std::string Failure::Message() const {
+    std::string message;
+    message.reserve(text_.size() + 40);
+    WriteMessage([&message](std::string_view piece) { message.append(piece); });
+    return message;
+}
+
+void Failure::Throw() const {
+    if (kind_ == Kind::Overflow) throw EOverflow();
+    throw EConvertError(Message());
+}
+
+EConvertError InvalidNumberText(std::string_view text) { return EConvertError(Failure::InvalidNumber(text).Message()); }
 
 }  // namespace kvur

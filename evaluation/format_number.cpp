@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/format_number.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "evaluation/extended.h"
 #include "evaluation/power_tables.h"
@@ -19,7 +22,10 @@ constexpr uint64_t kTenTo18 = 10 * kTenTo17;
 // |v| = 0.digits × 10^exponent; the digits have no leading or trailing zero.
 struct DecimalForm {
     int exponent = 0;
-    std::string digits;
+    char held[15];
+    std::size_t count = 0;
+
+    std::string_view Digits() const { return {held, count}; }
 };
 
 // The decimal exponent K of |v| (10^(K−1) ≤ |v| < 10^K), or one off: log10(2)
@@ -67,44 +73,88 @@ DecimalForm SignificantDigits(Extended magnitude) {
         fifteen = kTenTo14;
         ++form.exponent;
     }
-    form.digits = std::to_string(fifteen);
-    form.digits.erase(form.digits.find_last_not_of('0') + 1);
+    // Fifteen digits, 10^14 ≤ fifteen < 10^15, the last written first, two
+    // at a time from the last pair up, then the first one.
+    static constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
+        std::array<std::array<char, 2>, 100> pairs{};
+        for (std::size_t n = 0; n < 100; ++n) {
+            pairs[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+        }
+        return pairs;
+    }();
+    for (int i = static_cast<int>(sizeof form.held) - 2; i > 0; i -= 2, fifteen /= 100) {
+        std::memcpy(form.held + i, kPairs[static_cast<std::size_t>(fifteen % 100)].data(), 2);
+    }
+    form.held[0] = static_cast<char>('0' + fifteen);
+    form.count = sizeof form.held;
+    while (form.held[form.count - 1] == '0') --form.count;
     return form;
 }
 
-void WriteFixed(const DecimalForm& form, char separator, std::string& text) {
-    const std::string& g = form.digits;
+void WriteFixed(const DecimalForm& form, char separator, NumberText& text) {
+    const std::string_view g = form.Digits();
     if (form.exponent <= 0) {
-        text.append("0").append(1, separator).append(static_cast<size_t>(-form.exponent), '0');
-        text.append(g);
+        text.Append("0");
+        text.Append(1, separator);
+        text.Append(static_cast<std::size_t>(-form.exponent), '0');
+        text.Append(g);
         return;
     }
-    const auto wholeDigits = static_cast<size_t>(form.exponent);
+    const auto wholeDigits = static_cast<std::size_t>(form.exponent);
     if (g.size() <= wholeDigits) {
-        text.append(g).append(wholeDigits - g.size(), '0');
+        text.Append(g);
+        text.Append(wholeDigits - g.size(), '0');
         return;
     }
-    text.append(g, 0, wholeDigits).append(1, separator).append(g, wholeDigits);
+    text.Append(g.substr(0, wholeDigits));
+    text.Append(1, separator);
+    text.Append(g.substr(wholeDigits));
 }
 
-void WriteScientific(const DecimalForm& form, char separator, std::string& text) {
-    const std::string& g = form.digits;
-    text.append(1, g[0]);
-    if (g.size() > 1) text.append(1, separator).append(g, 1);
+void WriteScientific(const DecimalForm& form, char separator, NumberText& text) {
+    const std::string_view g = form.Digits();
+    text.Append(g.substr(0, 1));
+    if (g.size() > 1) {
+        text.Append(1, separator);
+        text.Append(g.substr(1));
+    }
     const int exponent = form.exponent - 1;
-    text.append(exponent < 0 ? "E-" : "E").append(std::to_string(std::abs(exponent)));
+    text.Append(exponent < 0 ? "E-" : "E");
+    char digits[8];
+    const auto written = std::to_chars(digits, digits + sizeof digits, std::abs(exponent));
+    text.Append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 }  // namespace
 
-std::string FormatNumber(double value, char separator) {
+void NumberText::Append(std::string_view piece) {
+    std::memcpy(chars_ + size_, piece.data(), piece.size());
+    size_ += piece.size();
+}
+
+void NumberText::Append(std::size_t count, char c) {
+    std::memset(chars_ + size_, c, count);
+    size_ += count;
+}
+
+NumberText FormatNumberText(double value, char separator) {
     // Read from its bits, exactly: nothing here depends on how the compiler
     // does floating point.
     const Extended x = ExtendedFromDouble(value);
-    if (IsNaN(x)) return "NAN";
-    std::string text = IsNegative(x) ? "-" : "";
-    if (!IsFinite(x)) return text + "INF";
-    if (IsZero(x)) return "0";
+    NumberText text;
+    if (IsNaN(x)) {
+        text.Append("NAN");
+        return text;
+    }
+    if (IsNegative(x) && !IsZero(x)) text.Append("-");
+    if (!IsFinite(x)) {
+        text.Append("INF");
+        return text;
+    }
+    if (IsZero(x)) {
+        text.Append("0");
+        return text;
+    }
 
     const DecimalForm form = SignificantDigits(IsNegative(x) ? Negate(x) : x);
     if (form.exponent >= -3 && form.exponent <= 15) {
@@ -114,5 +164,7 @@ std::string FormatNumber(double value, char separator) {
     }
     return text;
 }
+
+std::string FormatNumber(double value, char separator) { return std::string(FormatNumberText(value, separator).View()); }
 
 }  // namespace kvur

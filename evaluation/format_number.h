@@ -8,10 +8,31 @@
 //   0.00001 → "1E-5"  999999999999999.5 → "1E15"   -1.5e-7 → "-1.5E-7"
 //   largest double → "1.79769313486232E308"   +inf → "INF"   NaN → "NAN"
 // With ',' as separator 12.25 → "12,25". The text has at most 22 characters.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kvur {
 
+// The text of a number held in place, so that writing one takes no memory.
+class NumberText {
+public:
+    static constexpr std::size_t kCapacity = 24;
+
+    std::string_view View() const { return {chars_, size_}; }
+    operator std::string_view() const { return View(); }  // NOLINT: it is a text
+
+    // Only within kCapacity, which the number format never passes.
+    void Append(std::string_view piece);
+    void Append(std::size_t count, char c);
+
+private:
+    char chars_[kCapacity];
+    std::size_t size_ = 0;
+};
+
+NumberText FormatNumberText(double value, char separator);
+// The same text as a string.
 std::string FormatNumber(double value, char separator);
 
 }  // namespace kvur

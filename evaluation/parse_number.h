@@ -14,9 +14,13 @@
 #include <string_view>
 
 #include "evaluation/extended.h"
+#include "evaluation/failures.h"
 
 namespace kvur {
 
+// The failure is given as a value: Failure::InvalidNumber(text).
+Outcome<Extended> TryParseNumber(std::string_view text, char separator);
+// The same, with the failure thrown (EConvertError).
 Extended ParseNumber(std::string_view text, char separator);
 
 }  // namespace kvur

@@ -28,17 +28,19 @@ Order CompareWithZero(double d) {
 
 }  // namespace
 
-std::string RootVerdict(double d) {
+std::string_view RootVerdictText(double d) {
     // Three tests in a fixed order, each overwriting the text before. An
     // unordered compare (a NaN) counts as both "equal" and "less", as on
     // the x87, so a NaN ends with the last text.
     const Order order = CompareWithZero(d);
     const bool unordered = order == Order::Unordered;
-    std::string verdict;
+    std::string_view verdict;
     if (order == Order::Equal || unordered) verdict = "Уравнение имеет один корень";
     if (order == Order::Greater) verdict = "Уравнение имеет два корня";
     if (order == Order::Less || unordered) verdict = "Уравнение не имеет  корней";
     return verdict;
 }
+
+std::string RootVerdict(double d) { return std::string(RootVerdictText(d)); }
 
 }  // namespace kvur

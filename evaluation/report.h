@@ -21,10 +21,10 @@ std::string DiscriminantReport(std::string_view a, std::string_view b, std::stri
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c, double d,
                              char separator, Write&& write) {
-    const std::string value = FormatNumber(d, separator);
+    const NumberText value = FormatNumberText(d, separator);
     for (std::string_view piece : {std::string_view("D="), b, std::string_view("*"), b,
                                    std::string_view("-4*"), a, std::string_view("*"), c,
-                                   std::string_view("="), std::string_view(value)}) {
+                                   std::string_view("="), value.View()}) {
         write(piece);
     }
 }
@@ -34,5 +34,7 @@ void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string
 //   D > 0 → "Уравнение имеет два корня"
 //   D < 0 → "Уравнение не имеет  корней"   (two blanks before the last word)
 std::string RootVerdict(double d);
+// The same text, one of three constants.
+std::string_view RootVerdictText(double d);
 
 }  // namespace kvur

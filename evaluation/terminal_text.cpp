@@ -19,15 +19,14 @@ void AppendEscapedBytes(std::string& out, std::string_view bytes) {
     }
 }
 
-}  // namespace
-
-std::string TerminalText(std::string_view text) {
+std::string Escaped(std::string_view text, bool keepLineBreaks) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Character character = FirstCharacter(text.substr(i));
         std::string_view sequence = text.substr(i, character.length);
-        if (!character.wellFormed || IsControl(character.codePoint)) {
+        const bool lineBreak = keepLineBreaks && character.codePoint == '\n';
+        if (!character.wellFormed || (IsControl(character.codePoint) && !lineBreak)) {
             AppendEscapedBytes(out, sequence);
         } else {
             out += sequence;
@@ -36,5 +35,11 @@ std::string TerminalText(std::string_view text) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string TerminalText(std::string_view text) { return Escaped(text, false); }
+
+std::string TerminalLines(std::string_view text) { return Escaped(text, true); }
 
 }  // namespace kvur

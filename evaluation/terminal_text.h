@@ -14,4 +14,8 @@ namespace kvur {
 
 std::string TerminalText(std::string_view text);
 
+// The same for a text of several lines, whose line breaks stay:
+//   "Exception E in module k\x1b[2J.\nmsg" → "Exception E in module k\x1b[2J." (ESC escaped), a line break, "msg"
+std::string TerminalLines(std::string_view text);
+
 }  // namespace kvur

@@ -19,6 +19,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 namespace kvur {
 
@@ -140,7 +141,20 @@ public:
 
     constexpr int LeadingZeros() const { return LeadingZeros128(High(), Low()); }
 
+    // For High() < divisor, as in PortableUInt128.
     constexpr Quotient64 DivideBy(uint64_t divisor) const {
+#if defined(__x86_64__) && defined(__GNUC__)
+        // A quotient that fits 64 bits is what one divq gives; the compiler
+        // would call its general 128-by-128-bit division.
+        if (!std::is_constant_evaluated()) {
+            uint64_t quotient;
+            uint64_t remainder;
+            __asm__("divq %[divisor]"
+                    : "=a"(quotient), "=d"(remainder)
+                    : [divisor] "rm"(divisor), "a"(Low()), "d"(High()));
+            return {quotient, remainder};
+        }
+#endif
         return {static_cast<uint64_t>(value_ / divisor), static_cast<uint64_t>(value_ % divisor)};
     }
 

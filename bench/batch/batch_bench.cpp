@@ -7,7 +7,11 @@
 // medians, whether the threads wrote the same bytes, the round trip's
 // median, and each peak against its bound: 64 MiB for LINES short requests
 // on four jobs, three times the line plus 8 MiB for one job, plus 32 MiB for
-// the CPUs' count of jobs.
+// the CPUs' count of jobs. In this process it also answers the same
+// requests and their overflowing twins (b of about 10^160, so that D
+// overflows) with AppendAnswer, and prints the time of an overflowing line
+// against a good one and the heap allocations a line (operator new is
+// counted here).
 //   kvur_batch_bench [LINES [KVUR_CLI [NAIVE]]]   (LINES: 1000000)
 // The programs default to the ones built beside it; giving another
 // kvur-cli measures that build on the same input.
@@ -20,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <cstdint>
@@ -29,11 +34,34 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "answer/answer.h"
+#include "answer/text_sink.h"
+
 extern char** environ;
+
+namespace {
+
+// Every operator new of this process, counted around the in-process answers.
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Not inlined: seeing malloc and free through them, g++ takes every
+// vector's delete for a mismatch with its new (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -180,7 +208,9 @@ std::vector<char*> Argv(const std::vector<std::string>& command) {
 // Copies the file at path into fd, then closes fd.
 void Feed(const std::string& path, int fd, int cpu) {
     if (cpu >= 0) {
-        const cpu_set_t set = SetOf({cpu});
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(static_cast<std::size_t>(cpu), &set);
         pthread_setaffinity_np(pthread_self(), sizeof set, &set);
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -310,13 +340,76 @@ private:
     std::size_t size_ = 0;
 };
 
+std::string RequestLine(const std::string& a, const std::string& b, const std::string& c) {
+    return R"({"a":")" + a + R"(","b":")" + b + R"(","c":")" + c + "\"}";
+}
+
 std::size_t WriteBatchInput(TemporaryFile& file, long lines) {
     Random random;
     for (long i = 0; i < lines; ++i) {
         std::string a = Coefficient(random), b = Coefficient(random), c = Coefficient(random);
-        file.Write(R"({"a":")" + a + R"(","b":")" + b + R"(","c":")" + c + "\"}\n");
+        file.Write(RequestLine(a, b, c) + "\n");
     }
     return file.Close();
+}
+
+// An answer sink that forgets what it is given, a block at a time.
+class DiscardingSink : public kvur::answer::TextSink {
+public:
+    DiscardingSink() : TextSink(std::size_t{1} << 16) {}
+
+private:
+    void AppendPastEnd(std::string_view text) override {
+        Empty();
+        if (text.size() <= Capacity()) {
+            Append(text);
+        }
+    }
+};
+
+struct Pass {
+    double nsPerLine = 0;
+    double allocationsPerLine = 0;
+};
+
+Pass AnswerAll(const std::vector<std::string>& lines) {
+    DiscardingSink sink;
+    const long before = allocations.load();
+    auto start = std::chrono::steady_clock::now();
+    for (const std::string& line : lines) {
+        kvur::answer::AppendAnswer(line, '.', sink);
+    }
+    std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    const auto count = static_cast<double>(lines.size());
+    return {elapsed.count() / count, static_cast<double>(allocations.load() - before) / count};
+}
+
+// The generator's requests, and each with a b of about 10^160 instead, in
+// this process: 5 rounds of both in turn.
+void CompareOverflow(long lines) {
+    Random random;
+    std::vector<std::string> good, overflowing;
+    for (long i = 0; i < lines; ++i) {
+        std::string a = Coefficient(random), b = Coefficient(random), c = Coefficient(random);
+        good.push_back(RequestLine(a, b, c));
+        overflowing.push_back(RequestLine(a, std::to_string(random.Below(100000)) + ".5e" +
+                                                 std::to_string(160 + random.Below(140)), c));
+    }
+    std::vector<double> goodNs, overflowNs;
+    Pass goodPass, overflowPass;
+    for (int round = 0; round < 5; ++round) {
+        goodPass = AnswerAll(good);
+        overflowPass = AnswerAll(overflowing);
+        goodNs.push_back(goodPass.nsPerLine);
+        overflowNs.push_back(overflowPass.nsPerLine);
+    }
+    const double goodMedian = Median(goodNs), overflowMedian = Median(overflowNs);
+    std::printf("in process, AppendAnswer: %ld requests and their overflowing twins, 5 rounds in turn\n", lines);
+    std::printf("  %-22s %8.0f ns a line  %5.2f allocations a line\n", "good lines", goodMedian,
+                goodPass.allocationsPerLine);
+    std::printf("  %-22s %8.0f ns a line  %5.2f allocations a line\n", "overflowing lines", overflowMedian,
+                overflowPass.allocationsPerLine);
+    std::printf("  ratio overflowing / good (medians): %.2f\n", overflowMedian / goodMedian);
 }
 
 void CompareSpeed(const std::string& input, long lines, double megabytes, const std::string& kvurCli,
@@ -527,6 +620,7 @@ int main(int argc, char** argv) {
         TemporaryFile file;
         const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
         CompareSpeed(file.Path(), lines, megabytes, kvurCli, naive);
+        CompareOverflow(std::min(lines, 200000L));
         CompareJobs(file.Path(), lines, kvurCli);
         MeasureRoundTrip(kvurCli);
         MeasureLongRequests(kvurCli);

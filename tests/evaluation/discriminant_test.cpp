@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "evaluation/failures.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur {
 namespace {
@@ -119,6 +120,48 @@ TEST(ComputeDiscriminant, FailsWhenDIsBeyondTheDoubleRange) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
         const Coefficients k = ReadCoefficients(c.a, c.b, c.c, '.');
         EXPECT_THROW(ComputeDiscriminant(k), EOverflow);
+    }
+}
+
+// What a call gave: the value's bits, or the failure's class and message.
+std::string Bits(double d) { return std::to_string(std::bit_cast<uint64_t>(d)); }
+std::string Bits(const Extended& x) { return std::to_string(x.signExponent) + ":" + std::to_string(x.significand); }
+std::string Bits(const Coefficients& k) { return Bits(k.a) + " " + Bits(k.b) + " " + Bits(k.c); }
+
+template <class T>
+std::string Seen(const Outcome<T>& outcome) {
+    const Failure& failure = outcome.GetFailure();
+    return outcome.Failed() ? std::string(failure.ClassName()) + ": " + failure.Message() : Bits(outcome.Value());
+}
+
+template <class Call>
+std::string SeenThrown(Call call) {
+    try {
+        return Bits(call());
+    } catch (const Exception& failure) {
+        return std::string(failure.ClassName()) + ": " + std::string(failure.Message());
+    }
+}
+
+// The batch takes the failures as values, the window catches them: both
+// must see the same class, message and bits, at every step that can fail.
+TEST(Failures, AsValuesAreTheOnesThrown) {
+    const Discriminant cases[] = {
+        {"1", "5", "6", 0},        {"x", "1e999", "1", 0},   {"1e999", "x", "1", 0},
+        {"1", "2", " y", 0},       {"1", "1e200", "1", 0},   {"1", "1e309", "1", 0},
+        {"1.2e4932", "1", "1", 0}, {"1e-400", "-0", "1", 0}, {"", "1", "1", 0},
+    };
+    for (const Discriminant& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
+        const Outcome<Coefficients> read = TryReadCoefficients(c.a, c.b, c.c, '.');
+        EXPECT_EQ(Seen(read), SeenThrown([&] { return ReadCoefficients(c.a, c.b, c.c, '.'); }));
+        if (!read.Failed()) {
+            EXPECT_EQ(Seen(TryComputeDiscriminant(read.Value())),
+                      SeenThrown([&] { return ComputeDiscriminant(read.Value()); }));
+        }
+        for (const char* text : {c.a, c.b, c.c}) {
+            EXPECT_EQ(Seen(TryParseNumber(text, '.')), SeenThrown([&] { return ParseNumber(text, '.'); }));
+        }
     }
 }
 

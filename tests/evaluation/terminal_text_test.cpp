@@ -32,5 +32,11 @@ TEST(TerminalText, EscapesControlsAndBrokenUtf8Only) {
     }
 }
 
+TEST(TerminalText, LinesKeepTheirBreaksOnly) {
+    EXPECT_EQ(TerminalLines("Exception E in module k\x1b[2J.\nmsg\r\t\n"),
+              "Exception E in module k\\x1b[2J.\nmsg\\x0d\\x09\n");
+    EXPECT_EQ(TerminalLines("\xd0\n"), "\\xd0\n");
+}
+
 }  // namespace
 }  // namespace kvur

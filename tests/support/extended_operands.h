@@ -107,8 +107,9 @@ inline Operands MultiplyOperands(OperandSource& s) {
     constexpr uint64_t kTop = uint64_t{1} << 63;
     const uint64_t b = s.Significand();
     const UInt128 target = (UInt128{1} << 127) - (UInt128{1} << 65) + (UInt128{s.Bits() & 7} << 63);
-    // b has its top bit set and target lies below 2^127: the quotient fits 64 bits.
-    const uint64_t a = std::max(target.DivideBy(b).quotient, kTop);
+    // b has its top bit set, so the quotient fits 64 bits unless target
+    // lies above 2^127 and b near 2^63; there a is the largest significand.
+    const uint64_t a = target.High() >= b ? ~uint64_t{0} : std::max(target.DivideBy(b).quotient, kTop);
     const int exponentB = 0x3fff - 1 - s.Below(60);
     return {{static_cast<uint16_t>(0x3fff - exponentB), a}, {static_cast<uint16_t>(exponentB), b}};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/application_error.h"
 
+#include "evaluation/terminal_text.h"
 #include "window/forms/form_errors.h"
 
 #include <QMessageBox>
@@ -48,7 +49,8 @@ void ShowApplicationError(const std::exception& failure, const void* fallback) {
     const auto* located = dynamic_cast<const EFormError*>(&failure);
     const void* address = located != nullptr ? located->Address() : fallback;
     const QString text = ApplicationErrorText(ClassName(failure), ModuleName(address), address, failure.what());
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    // The module's name is the program's, which whoever starts it chooses.
+    std::fprintf(stderr, "%s\n", TerminalLines(text.toStdString()).c_str());
     QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
 }
 
