@@ -620,9 +620,11 @@ int main(int argc, char** argv) {
         TemporaryFile file;
         const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
         CompareSpeed(file.Path(), lines, megabytes, kvurCli, naive);
-        CompareOverflow(std::min(lines, 200000L));
         CompareJobs(file.Path(), lines, kvurCli);
         MeasureRoundTrip(kvurCli);
+        // In process, after the runs whose peak memory is printed: a child
+        // counts what this process holds when it starts (StartProgram).
+        CompareOverflow(std::min(lines, 200000L));
         MeasureLongRequests(kvurCli);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const std::exception& error) {
