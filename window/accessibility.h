@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // What a screen reader is told about Form1 besides what its controls say of
-// themselves (forms/accessible_label.h for the labels, Qt for the rest):
+// themselves (forms/accessible_label.h for the labels,
+// forms/accessible_window.h for the window and the error box's message, Qt
+// for the rest):
 // - the coefficient boxes are named after the letters beside them, which
 //   are labels of their own: "a", "b", "c" (TForm1::coefficients);
 // - the labels that the commands write, the report and the verdict, are

@@ -5,14 +5,14 @@
 Usage (on an X display, inside a D-Bus session of its own):
     screen_reader_runs_window.py KVUR
 
-It finds the three boxes by their names "a", "b" and "c", types 1, 5 and 6
-through their editable-text interfaces, presses "Дискриминант" and then
+The window is a frame named by its caption. The client finds the three
+boxes by their names "a", "b" and "c", types 1, 5 and 6 through their
+editable-text interfaces, presses "Дискриминант" and then
 "Корень" through their press actions, and hears each result announced the
 way Orca takes it: the result showing as a notification that carries the
 text, which its text interface gives whole. The focus, given to the window
 as a window manager would, stays where the window put it, in the box a.
 """
-import os
 import subprocess
 import sys
 import time
@@ -20,23 +20,9 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = 20  # seconds for the window to appear and for each announcement
+from at_spi import TIMEOUT, application_of, find, press, start
 
-
-def start(program):
-    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    return subprocess.Popen([program], env=environment)
-
-
-def application_of(process):
-    """The program's accessible application, once it has registered."""
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        for application in pyatspi.Registry.getDesktop(0):
-            if application is not None and application.get_process_id() == process.pid:
-                return application
-        time.sleep(0.1)
-    sys.exit("the program did not show up on the accessibility bus")
+CAPTION = "Программа определения кол-ва корней КВУР"
 
 
 def focused(application):
@@ -53,20 +39,6 @@ def give_focus(process, application):
     deadline = time.monotonic() + TIMEOUT
     while focused(application) is None and time.monotonic() < deadline:
         time.sleep(0.1)
-
-
-def find(application, role, name):
-    found = pyatspi.findDescendant(
-        application, lambda o: o is not None and o.getRole() == role and o.name == name)
-    if found is None:
-        sys.exit(f"no {role.value_nick} named {name!r}")
-    return found
-
-
-def press(button):
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
 
 
 class Announcements:
@@ -106,6 +78,9 @@ def main(program):
             find(application, pyatspi.ROLE_TEXT, name).queryEditableText().setTextContents(text)
 
         faults = []
+        windows = [(w.getRole(), w.name) for w in application]
+        if windows != [(pyatspi.ROLE_FRAME, CAPTION)]:
+            faults.append(f"the windows are {windows}, not the frame «{CAPTION}»")
         for caption, result in (("Дискриминант", "D=5*5-4*1*6=1"),
                                 ("Корень", "Уравнение имеет два корня")):
             press(find(application, pyatspi.ROLE_PUSH_BUTTON, caption))

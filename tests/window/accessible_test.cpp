@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader can read of the result labels: the whole caption
 // through the text interface, character by character, and a name of bounded
-// length however long the caption.
+// length however long the caption. The window is a frame named by its
+// caption, and the error box's message has a text interface too, which
+// holds the whole message.
 #include "tests/window/window_test.h"
 #include "window/accessibility.h"
+#include "tests/window/modal_box.h"
 #include "window/forms/accessible_label.h"
+#include "window/forms/accessible_window.h"
+#include "window/forms/error_box.h"
 
 #include <QAccessible>
+#include <QLabel>
 
 using kvur::forms::MaxAccessibleNameCharacters;
 using kvur::forms::TLabel;
@@ -23,7 +29,49 @@ class AccessibleTest : public QObject {
 private slots:
     void initTestCase() {
         kvur::forms::InstallLabelAccessibility();
+        kvur::forms::InstallWindowAccessibility();
         kvur::DescribeForScreenReaders(ShowForm1());
+    }
+
+    void windowIsAFrameNamedByItsCaption() {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1);
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), Form1->windowTitle());
+        QCOMPARE(window->childCount(), 1);
+        QCOMPARE(window->child(0)->object(), Form1->viewport());
+    }
+
+    // The box draws a long message shortened; its text interface holds it
+    // whole, with the full stop that the box adds.
+    void errorBoxMessageHasTheWholeText_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("short") << "Floating point overflow" << "Floating point overflow.";
+        const QString digits = "'1" + QString(5000, u'0') + "2' is not a valid floating point value";
+        QTest::newRow("longer than is drawn") << digits << digits + ".";
+    }
+    void errorBoxMessageHasTheWholeText() {
+        QFETCH(QString, message);
+        QFETCH(QString, text);
+        QString name, offered;
+        int role = -1;
+        const auto shown = OnModalBox([&](QMessageBox& box) {
+            QAccessibleInterface* described =
+                QAccessible::queryAccessibleInterface(box.findChild<QLabel*>("qt_msgbox_label"));
+            role = described->role();
+            name = described->text(QAccessible::Name);
+            if (QAccessibleTextInterface* whole = described->textInterface()) {
+                offered = whole->text(0, whole->characterCount());
+            }
+            box.button(QMessageBox::Ok)->click();
+        });
+        kvur::forms::ShowErrorBox(Form1, QString(), message.toStdString());
+        QVERIFY(*shown);
+        QCOMPARE(role, QAccessible::StaticText);
+        QCOMPARE(offered, text);
+        // The name is what the box draws.
+        QCOMPARE(name.left(10), text.left(10));
+        QVERIFY(name == text || name.size() < text.size());
     }
 
     void textIsTheWholeCaption_data() {

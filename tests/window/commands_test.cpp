@@ -6,6 +6,7 @@
 #include "tests/window/window_test.h"
 #include "window/forms/failure_frame.h"
 
+#include <QAccessible>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
@@ -248,18 +249,39 @@ private slots:
 
     // While the box is up the main window takes no input: a click on Button2
     // runs nothing.
+    // While the box is up, a press on the window's buttons does nothing:
+    // by the mouse, which Qt's modality stops, and by the button's press
+    // action, which a screen reader sends and Qt's modality lets through.
+    void boxBlocksTheWindow_data() {
+        QTest::addColumn<bool>("byAction");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("press action") << true;
+    }
     void boxBlocksTheWindow() {
+        QFETCH(bool, byAction);
         TypeCoefficients(*form, "1", "1e200", "1");
         form->Label4->setCaption("before");
         QString label4WhileShown;
         bool boxStillUp = false;
+        bool secondBox = false;
         OnModalBox([&](QMessageBox& box) {
-            ClickInWindow(form->Button2);
+            if (byAction) {
+                const auto second = OnShown<QMessageBox>(
+                    [&box] { return QApplication::activeModalWidget() != &box ? QApplication::activeModalWidget() : nullptr; },
+                    [](QMessageBox& other) { other.button(QMessageBox::Ok)->click(); }, 50);
+                QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form->Button2);
+                button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QTest::qWait(600);
+                secondBox = *second;
+            } else {
+                ClickInWindow(form->Button2);
+            }
             label4WhileShown = form->Label4->caption();
             boxStillUp = QApplication::activeModalWidget() == &box;
             box.button(QMessageBox::Ok)->click();
         });
         PressButton(form->Button1, Press::Mouse);
+        QVERIFY(!secondBox);
         QVERIFY(boxStillUp);
         QCOMPARE(label4WhileShown, QString("before"));
         QCOMPARE(form->Label4->caption(), QString("before"));

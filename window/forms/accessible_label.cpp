@@ -3,6 +3,7 @@
 
 #include "evaluation/elide.h"
 #include "window/forms/label.h"
+#include "window/forms/read_only_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr char kLive[] = "kvurLiveLabel";
 
-class AccessibleLabel : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleLabel : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit AccessibleLabel(TLabel* label) : QAccessibleWidget(label) {}
 
@@ -33,26 +34,9 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    // The text: the whole caption, read-only, with nothing selected.
-    QString text(int startOffset, int endOffset) const override {
-        const int end = std::clamp(endOffset, 0, characterCount());
-        const int start = std::clamp(startOffset, 0, end);
-        return caption().mid(start, end - start);
-    }
-    int characterCount() const override { return static_cast<int>(caption().size()); }
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
+    // The text: the whole caption.
+    QString wholeText() const override { return caption(); }
+    using ReadOnlyText::text;
 
     // Where each character is drawn, on the screen, at the places the
     // label draws it. A caption drawn shortened has characters that are not

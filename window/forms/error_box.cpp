@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "evaluation/failure_text.h"
+#include "window/forms/accessible_window.h"
 
 namespace kvur::forms {
 namespace {
@@ -59,10 +60,9 @@ void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view messa
     box.setTextFormat(Qt::PlainText);
     const std::string drawn = ErrorBoxText(message);
     box.setText(WithLongWordsBroken(QString::fromStdString(drawn), box.font(), LineWidth(owner)));
-    const std::string text = WithFullStop(message);
-    const QShortcut copy(QKeySequence::Copy, &box, [&text] {
-        QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    });
+    const QString text = QString::fromStdString(WithFullStop(message));
+    OfferMessageText(box, text);
+    const QShortcut copy(QKeySequence::Copy, &box, [&text] { QGuiApplication::clipboard()->setText(text); });
     box.exec();
 }
 

@@ -22,7 +22,8 @@ namespace kvur::forms {
 //
 // Ctrl+C (the desktop's Copy keys) puts the whole message with its full
 // stop on the clipboard, as message boxes of other desktops do; the box
-// stays open.
+// stays open. Screen readers find the same whole text in the message's text
+// interface (accessible_window.h).
 void ShowErrorBox(QWidget* owner, const QString& caption, std::string_view message);
 
 }  // namespace kvur::forms

@@ -11,6 +11,7 @@
 #include "window/forms/label.h"
 #include "window/forms/text_metrics.h"
 
+#include <QApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QStyle>
@@ -118,6 +119,14 @@ void BindField(TForm& form, const QString& name, QWidget* control) {
     }
 }
 
+// Whether a modal window other than `window` is up. Qt's modality keeps
+// the mouse and the keys from a blocked window, but a screen reader
+// presses a button by its action, which comes through all the same.
+bool BlockedByModal(const QWidget& window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal != nullptr && modal != &window;
+}
+
 void BindOnClick(TForm& form, const ControlDescription& description, QWidget* control) {
     auto* button = qobject_cast<QAbstractButton*>(control);
     const int index = form.metaObject()->indexOfMethod((description.onClick.toLatin1() + "(QObject*)").constData());
@@ -125,6 +134,7 @@ void BindOnClick(TForm& form, const ControlDescription& description, QWidget* co
     const QMetaMethod handler = form.metaObject()->method(index);
     QObject::connect(button, &QAbstractButton::clicked, &form,
                      [&form, handler, button] {
+                         if (BlockedByModal(form)) return;
                          RunInFailureFrame([&] { handler.invoke(&form, Qt::DirectConnection, Q_ARG(QObject*, button)); });
                      });
 }

@@ -10,9 +10,10 @@
 // name: to the form's field of its own name (a Q_PROPERTY of the form's
 // class), and its OnClick to the form's slot of that name taking the
 // sender, `void Button1Click(QObject* Sender)`, which each click runs inside
-// the failure frame (failure_frame.h). Last the labels size
-// themselves, the edit boxes take their fonts' heights, a label too wide for
-// its place beside a control is drawn smaller, the focus follows
+// the failure frame (failure_frame.h); a click that comes while another
+// modal window (the error box) blocks the form runs nothing. Last the labels
+// size themselves, the edit boxes take their fonts' heights, a label too wide
+// for its place beside a control is drawn smaller, the focus follows
 // TabOrder (the first control in it takes the focus when the window first
 // becomes active), and every label lies beneath every other control.
 //
