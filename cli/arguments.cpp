@@ -27,23 +27,41 @@ char SeparatorArgument(std::span<const char* const> args, std::size_t& i) {
     return separator[0];
 }
 
-std::size_t MaxRequestArgument(std::span<const char* const> args, std::size_t& i) {
-    std::string_view text = OptionValue(args, i, "a number of bytes");
-    std::size_t bytes = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
-    if (error != std::errc() || end != text.data() + text.size() || bytes == 0) {
-        throw UsageError("--max-request needs a number of bytes from 1 up, not '" + std::string(text) + "'");
+// The number after option args[i], from 1 to most; needs says what it counts.
+template <typename Number>
+Number CountArgument(std::span<const char* const> args, std::size_t& i, const std::string& needs, Number most) {
+    const std::string option = args[i];
+    std::string_view text = OptionValue(args, i, needs.c_str());
+    Number count = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end != text.data() + text.size() || count == 0 || count > most) {
+        throw UsageError(option + " needs " + needs + ", not '" + std::string(text) + "'");
     }
-    return bytes;
+    return count;
 }
+
+// Options given at most once.
+class Given {
+public:
+    void Once(std::string_view option) {
+        if (std::find(given_.begin(), given_.end(), option) != given_.end()) {
+            throw UsageError(std::string(option) + " given twice");
+        }
+        given_.push_back(option);
+    }
+    bool Has(std::string_view option) const { return std::find(given_.begin(), given_.end(), option) != given_.end(); }
+
+private:
+    std::vector<std::string_view> given_;
+};
 
 }  // namespace
 
 Arguments ParseArguments(std::span<const char* const> args) {
     Arguments parsed;
+    Given given;
     bool batch = false;
     bool optionsEnded = false;
-    bool separatorGiven = false;
     std::vector<std::string_view> coefficients;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -56,13 +74,15 @@ Arguments ParseArguments(std::span<const char* const> args) {
             parsed.mode = Mode::Version;
             return parsed;
         } else if (arg == "--separator") {
-            if (separatorGiven) {
-                throw UsageError("--separator given twice");
-            }
-            separatorGiven = true;
+            given.Once(arg);
             parsed.separator = SeparatorArgument(args, i);
         } else if (arg == "--max-request") {
-            parsed.maxRequest = MaxRequestArgument(args, i);
+            given.Once(arg);
+            parsed.maxRequest = CountArgument<std::size_t>(args, i, "a number of bytes from 1 up", SIZE_MAX);
+        } else if (arg == "--jobs" || arg == "-j") {
+            given.Once("--jobs");
+            parsed.jobs = CountArgument<unsigned>(
+                args, i, "a number of threads from 1 to " + std::to_string(kMaxJobs), kMaxJobs);
         } else if (arg == "--batch") {
             batch = true;
         } else if (arg == "--") {
@@ -79,6 +99,11 @@ Arguments ParseArguments(std::span<const char* const> args) {
         }
         parsed.mode = Mode::Batch;
         return parsed;
+    }
+    for (std::string_view batchOption : {"--max-request", "--jobs"}) {
+        if (given.Has(batchOption)) {
+            throw UsageError(std::string(batchOption) + " goes with --batch only");
+        }
     }
     if (coefficients.size() != parsed.coefficients.size()) {
         throw UsageError("expected three coefficients A B C, got " +

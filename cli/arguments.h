@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli's command line (see usage.h). Only the exact words --separator,
-// --max-request, --batch, --help, -h, --version and -- are options; any
-// other word that starts with "--" is a usage error, since no number can,
-// while a coefficient may start with a single '-':
+// --max-request, --jobs, -j, --batch, --help, -h, --version and -- are
+// options; any other word that starts with "--" is a usage error, since no
+// number can, while a coefficient may start with a single '-':
 //   -1 0 1                 → evaluate "-1" "0" "1"
 //   --separator , 2,5 1 1  → separator ',', evaluate "2,5" "1" "1"
 //   -- --help 1 1          → evaluate "--help" "1" "1"
 //   --batch                → batch mode, the locale's separator
 //   --max-request 100 --batch → batch mode, requests of up to 100 bytes
+//   --batch -j 4           → batch mode on four threads
 //   1 2 --help, -h         → help          --version → version
 //   1 2, --separator ab, --separator e, --batch 1 2 3, --frobnicate 1 2 3,
-//   --max-request 0 --batch → UsageError
+//   --max-request 0 --batch, --jobs 0 --batch, --jobs 2 1 2 3,
+//   --jobs 2 --jobs 3 --batch → UsageError
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -25,11 +27,14 @@ enum class Mode { Evaluate, Batch, Help, Version };
 
 // The longest request line --batch reads, without its line end: 64 MiB.
 inline constexpr std::size_t kDefaultMaxRequest = std::size_t{1} << 26;
+// The most threads --jobs asks for; each brings two blocks of memory.
+inline constexpr unsigned kMaxJobs = 1024;
 
 struct Arguments {
     Mode mode = Mode::Evaluate;
     std::optional<char> separator;                  // absent: the locale decides
     std::size_t maxRequest = kDefaultMaxRequest;    // bytes, for Mode::Batch
+    std::optional<unsigned> jobs;                   // for Mode::Batch; absent: one a CPU
     std::array<std::string_view, 3> coefficients;  // a, b, c for Mode::Evaluate
 };
 

@@ -1,175 +1,344 @@
 // SPDX-License-Identifier: MIT
 #include "cli/batch_loop.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <new>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "answer/answer.h"
+#include "answer/text_sink.h"
 
 namespace kvur::cli {
 namespace {
 
-// Lines read straight from a file descriptor, so that whether more input
-// is ready can be asked without blocking.
-class InputLines {
+// A block of more than this holds a long line: it is answered by the
+// writer straight to the output, as one job answers, instead of into
+// memory first, where its answer (the report echoes b twice) would cost
+// twice the line again.
+constexpr std::size_t kLongestAnsweredAside = std::size_t{1} << 20;
+
+bool AnsweredInPlace(const Block& block) { return block.size > kLongestAnsweredAside; }
+
+// The lines of block in order, each answer and its '\n' appended to out;
+// once the stop is requested, no further answer is begun. The one place
+// where the batch answers.
+void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
+    const std::string_view lines = block.Lines();
+    auto tooLong = block.tooLong.begin();
+    for (std::size_t start = 0; start < lines.size() && !stop.Requested();) {
+        const std::size_t end = lines.find('\n', start);
+        const std::string_view line = lines.substr(start, end - start);
+        if (tooLong != block.tooLong.end() && *tooLong == start) {
+            ++tooLong;
+            answer::AppendTooLongAnswer(settings.maxRequest, out);
+        } else if (line.size() > settings.maxRequest) {
+            answer::AppendTooLongAnswer(settings.maxRequest, out);
+        } else {
+            answer::AppendAnswer(line, settings.separator, out);
+        }
+        out.Append('\n');
+        start = end + 1;
+    }
+}
+
+void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settings, const BatchStop& stop) {
+    Block block;
+    while (reader.Next(block)) {
+        AnswerBlock(block, settings, out, stop);
+        out.Flush();
+    }
+}
+
+// The reader (the caller's thread) hands blocks to the answering threads
+// through a ring of slots; each answers a block into the slot's memory, and
+// one writer thread writes the slots in the order they were read. The ring
+// bounds the memory: a slot is read into again only once written.
+class ParallelBatch {
 public:
-    enum class Got { Line, TooLong, End };
-
-    InputLines(int fd, std::size_t maxLength) : fd_(fd), maxLength_(maxLength) {}
-
-    // The next line without its '\n', valid until the next call; TooLong
-    // for a line past the limit, whose bytes are gone. Blocks only when no
-    // whole line is buffered.
-    Got Next(std::string_view& line) {
-        for (;;) {
-            const char* start = data_.get() + begin_;  // null before the first read
-            const std::size_t buffered = end_ - begin_;
-            if (const char* newline = FindNewline(begin_ + scanned_)) {
-                const auto length = static_cast<std::size_t>(newline - start);
-                begin_ += length + 1;
-                scanned_ = 0;
-                if (skipping_ || length > maxLength_) {
-                    skipping_ = false;
-                    return Got::TooLong;
-                }
-                line = {start, length};
-                return Got::Line;
-            }
-            scanned_ = buffered;
-            if (skipping_ || buffered > maxLength_) {
-                skipping_ = true;
-                begin_ = end_;
-                scanned_ = 0;
-            }
-            if (ended_) {
-                return LastLine(line);
-            }
-            Fill();
+    // Two blocks a job: one being answered, one read ahead or waiting to be
+    // written.
+    ParallelBatch(const BatchSettings& settings, Output& out, BatchStop& stop)
+        : settings_(settings), out_(out), stop_(stop), slots_(2 * std::size_t{settings.jobs} + 2) {}
+    // Only an exception out of Start or Run leaves threads running.
+    ~ParallelBatch() {
+        if (writer_.joinable() ||
+            std::any_of(workers_.begin(), workers_.end(),
+                        [](const std::thread& worker) { return worker.joinable(); })) {
+            Halt();
+            Join();
         }
     }
+    ParallelBatch(const ParallelBatch&) = delete;
+    ParallelBatch& operator=(const ParallelBatch&) = delete;
 
-    // Whether Next would answer without waiting for the writer.
-    bool Ready() const {
-        if (ended_ || FindNewline(begin_) != nullptr) {
-            return true;
+    // The writer and up to jobs answering threads; false, with none left
+    // running, when not even one of each could start.
+    bool Start() {
+        try {
+            writer_ = std::thread(&ParallelBatch::Write, this);
+        } catch (const std::system_error&) {
+            return false;
         }
-        pollfd request{fd_, POLLIN, 0};
-        int ready;
-        do {
-            ready = poll(&request, 1, 0);
-        } while (ready < 0 && errno == EINTR);
-        return ready != 0;  // an error is for the next read to report
+        workers_.reserve(settings_.jobs);
+        for (unsigned i = 0; i < settings_.jobs; ++i) {
+            try {
+                workers_.emplace_back(&ParallelBatch::Answer, this);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        if (workers_.empty()) {
+            EndInput();
+            Join();
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the input to its end or to the stop; throws what failed first
+    // in the output's order, else the input's failure.
+    void Run(BlockReader& reader) {
+        std::exception_ptr readFailure;
+        try {
+            for (std::uint64_t n = 0;; ++n) {
+                Slot& slot = SlotOf(n);
+                {
+                    std::unique_lock lock(mutex_);
+                    freed_.wait(lock, [&] { return slot.state == State::Free || halted_; });
+                    if (halted_) {
+                        break;
+                    }
+                }
+                if (!reader.Next(slot.block)) {
+                    break;
+                }
+                {
+                    std::lock_guard lock(mutex_);
+                    slot.state = State::Read;
+                    ++read_;
+                }
+                readable_.notify_one();
+            }
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+        EndInput();
+        Join();
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        if (readFailure) {
+            std::rethrow_exception(readFailure);
+        }
     }
 
 private:
-    static constexpr std::size_t kChunk = 1 << 17;
-
-    const char* FindNewline(std::size_t from) const {
-        return from == end_ ? nullptr : static_cast<const char*>(std::memchr(data_.get() + from, '\n', end_ - from));
-    }
-
-    // The line that the end of the input closes, if any.
-    Got LastLine(std::string_view& line) {
-        if (skipping_) {
-            skipping_ = false;
-            return Got::TooLong;
-        }
-        if (begin_ == end_) {
-            return Got::End;
-        }
-        line = {data_.get() + begin_, end_ - begin_};
-        begin_ = end_;
-        scanned_ = 0;
-        return Got::Line;
-    }
-
-    // Reads one chunk behind what is buffered, moving the unfinished line
-    // to the front first; the buffer grows only for a line longer than it,
-    // by realloc, which moves large blocks by remapping, not copying.
-    void Fill() {
-        const std::size_t kept = end_ - begin_;
-        if (begin_ != 0) {
-            std::memmove(data_.get(), data_.get() + begin_, kept);
-        }
-        begin_ = 0;
-        end_ = kept;
-        if (capacity_ - kept < kChunk) {
-            Grow(std::max(2 * capacity_, kept + kChunk));
-        }
-        ssize_t count;
-        for (;;) {
-            count = read(fd_, data_.get() + end_, capacity_ - end_);
-            if (count >= 0) {
-                break;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                AwaitReadable();
-            } else if (errno != EINTR) {
-                throw InputError(errno, std::generic_category());
-            }
-        }
-        ended_ = count == 0;
-        end_ += static_cast<std::size_t>(count);
-    }
-
-    void Grow(std::size_t capacity) {
-        void* larger = std::realloc(data_.get(), capacity);
-        if (larger == nullptr) {
-            throw std::bad_alloc();
-        }
-        static_cast<void>(data_.release());
-        data_.reset(static_cast<char*>(larger));
-        capacity_ = capacity;
-    }
-
-    void AwaitReadable() const {
-        pollfd ready{fd_, POLLIN, 0};
-        while (poll(&ready, 1, -1) < 0) {
-            if (errno != EINTR) {
-                throw InputError(errno, std::generic_category());
-            }
-        }
-    }
-
-    int fd_;
-    std::size_t maxLength_;
-    struct Free {
-        void operator()(char* data) const { std::free(data); }
+    enum class State { Free, Read, Answering, Answered };
+    // A block's answers in memory, kept for the slot's next block.
+    class Answers : public answer::TextSink {
+    public:
+        void Clear() { Empty(); }
     };
-    std::unique_ptr<char, Free> data_;
-    std::size_t capacity_ = 0;
-    std::size_t begin_ = 0;    // where the next line starts in data_
-    std::size_t end_ = 0;      // the end of what was read
-    std::size_t scanned_ = 0;  // bytes after begin_ known to hold no '\n'
-    bool skipping_ = false;    // inside a line past the limit
-    bool ended_ = false;
+    struct Slot {
+        Block block;
+        Answers answers;
+        State state = State::Free;
+        std::exception_ptr failure;  // what ended the answering before the block's end
+    };
+
+    Slot& SlotOf(std::uint64_t n) { return slots_[n % slots_.size()]; }
+
+    void Answer() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            readable_.wait(lock, [&] { return taken_ < read_ || inputEnded_ || halted_; });
+            if (halted_ || taken_ == read_) {
+                return;
+            }
+            Slot& slot = SlotOf(taken_++);
+            if (!AnsweredInPlace(slot.block)) {
+                slot.state = State::Answering;
+                lock.unlock();
+                AnswerAside(slot);
+                lock.lock();
+            }
+            slot.state = State::Answered;
+            answered_.notify_one();
+        }
+    }
+
+    void AnswerAside(Slot& slot) {
+        slot.answers.Clear();
+        slot.failure = nullptr;
+        try {
+            AnswerBlock(slot.block, settings_, slot.answers, stop_);
+        } catch (...) {
+            slot.failure = std::current_exception();
+        }
+    }
+
+    // Writes the slots in order, flushing whenever the next is not answered
+    // yet; stops at a block's end once the stop is requested.
+    void Write() {
+        try {
+            std::unique_lock lock(mutex_);
+            for (std::uint64_t n = 0;; ++n) {
+                Slot& slot = SlotOf(n);
+                const auto ready = [&] {
+                    return slot.state == State::Answered || (inputEnded_ && n == read_) || halted_;
+                };
+                if (!ready()) {
+                    lock.unlock();
+                    out_.Flush();
+                    lock.lock();
+                    answered_.wait(lock, ready);
+                }
+                if (halted_ || slot.state != State::Answered) {
+                    break;
+                }
+                if (stop_.Requested()) {
+                    lock.unlock();
+                    Halt();  // the reader may be waiting for a slot
+                    break;
+                }
+                lock.unlock();
+                WriteSlot(slot);
+                lock.lock();
+                slot.state = State::Free;
+                freed_.notify_one();
+            }
+            if (lock.owns_lock()) {
+                lock.unlock();
+            }
+            out_.Flush();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    void WriteSlot(const Slot& slot) {
+        if (AnsweredInPlace(slot.block)) {
+            AnswerBlock(slot.block, settings_, out_, stop_);
+            return;
+        }
+        if (!slot.failure) {
+            out_.Append(slot.answers.Held());
+            return;
+        }
+        // The answers before the one that failed, without what it began.
+        const std::string_view answers = slot.answers.Held();
+        out_.Append(answers.substr(0, answers.rfind('\n') + 1));
+        std::rethrow_exception(slot.failure);
+    }
+
+    void Fail(std::exception_ptr failure) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!failure_) {
+                failure_ = failure;
+            }
+        }
+        Halt();
+    }
+
+    // Every thread leaves at its next step; the reader wakes from poll.
+    void Halt() {
+        {
+            std::lock_guard lock(mutex_);
+            if (halted_) {
+                return;
+            }
+            halted_ = true;
+        }
+        stop_.Request();
+        WakeAll();
+    }
+
+    void EndInput() {
+        {
+            std::lock_guard lock(mutex_);
+            inputEnded_ = true;
+        }
+        WakeAll();
+    }
+
+    void WakeAll() {
+        readable_.notify_all();
+        answered_.notify_all();
+        freed_.notify_all();
+    }
+
+    void Join() {
+        for (std::thread& worker : workers_) {
+            if (worker.joinable()) {
+                worker.join();
+            }
+        }
+        if (writer_.joinable()) {
+            writer_.join();
+        }
+    }
+
+    const BatchSettings settings_;
+    Output& out_;
+    BatchStop& stop_;
+    std::vector<std::thread> workers_;
+    std::thread writer_;
+
+    std::mutex mutex_;  // guards what follows
+    std::condition_variable readable_;  // a block read, or the input's end: for the answering threads
+    std::condition_variable answered_;  // for the writer
+    std::condition_variable freed_;     // a slot written: for the reader
+    std::vector<Slot> slots_;
+    std::uint64_t read_ = 0;     // blocks read
+    std::uint64_t taken_ = 0;    // blocks taken to answer
+    bool inputEnded_ = false;
+    bool halted_ = false;
+    std::exception_ptr failure_;
 };
 
 }  // namespace
 
-void ServeBatch(int input, Output& out, std::size_t maxRequest, char separator) {
-    InputLines lines(input, maxRequest);
-    std::string_view line;
-    for (InputLines::Got got; (got = lines.Next(line)) != InputLines::Got::End;) {
-        if (got == InputLines::Got::TooLong) {
-            answer::AppendTooLongAnswer(maxRequest, out);
-        } else {
-            answer::AppendAnswer(line, separator, out);
+unsigned AvailableCpus() {
+    // A set of the kernel's size, however many CPUs the machine has.
+    for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
+        if (set == nullptr) {
+            break;
         }
-        out.Append('\n');
-        if (!lines.Ready()) {
-            out.Flush();
+        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
+        const bool got = sched_getaffinity(0, size, set) == 0;
+        const int count = got ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (got) {
+            return static_cast<unsigned>(std::max(count, 1));
+        }
+        if (errno != EINVAL) {
+            break;
         }
     }
-    out.Flush();
+    return 1;
+}
+
+void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
+    BlockReader reader(input, settings.maxRequest, stop);
+    if (settings.jobs > 1) {
+        ParallelBatch batch(settings, out, stop);
+        if (batch.Start()) {
+            batch.Run(reader);
+            return;
+        }
+    }
+    AnswerInOrder(reader, out, settings, stop);
 }
 
 }  // namespace kvur::cli

@@ -1,27 +1,36 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli --batch: answers every line of the input in order, one answer a
-// line. The answers are written whenever no further input is ready, so the
-// tool works as a filter over a file and driven a line at a time alike.
+// line. What is answered is written as soon as no further input is ready,
+// and before a line that goes on past a read is read on, so the tool works
+// as a filter over a file and driven a line at a time alike.
 // A line longer than maxRequest bytes (its line end not counted) is passed
 // over without being kept and answered with a BadRequest, so no input can
 // make memory grow without bound.
+// With jobs > 1 the lines are answered on that many threads, a block of
+// lines each, and written in their order: byte for byte what one job writes.
+// A thread that cannot start leaves the work to fewer.
 #include <cstddef>
-#include <system_error>
 
+#include "cli/batch_stop.h"
+#include "cli/block_reader.h"
 #include "cli/output.h"
 
 namespace kvur::cli {
 
-class InputError : public std::system_error {
-public:
-    using std::system_error::system_error;
+struct BatchSettings {
+    std::size_t maxRequest;
+    unsigned jobs;
+    char separator;  // the decimal separator of the requests without their own
 };
 
+// The CPUs this process may run on, as nproc counts them; 1 when unknown.
+unsigned AvailableCpus();
+
 // Reads input (a file descriptor) to its end; the last line needs no '\n'.
-// separator: the decimal separator of the requests without their own.
 // Throws InputError when the input cannot be read, OutputError when out
-// cannot be written; the answers made before are in out either way.
-void ServeBatch(int input, Output& out, std::size_t maxRequest, char separator);
+// cannot be written; the answers made before are in out either way. When
+// stop is requested it ends at an answer's end, out flushed.
+void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop);
 
 }  // namespace kvur::cli

@@ -2,16 +2,18 @@
 // kvur-cli: the evaluation of the quadratic equation on the command line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <system_error>
 
 #include "cli/arguments.h"
 #include "cli/batch_loop.h"
+#include "cli/error_line.h"
 #include "cli/one_shot.h"
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "evaluation/decimal_separator.h"
-#include "evaluation/terminal_text.h"
 
 namespace {
 
@@ -36,6 +38,15 @@ void FlushBefore(Output& out, Output& err, std::string_view complaint) {
     Complain(err, complaint);
 }
 
+// A batch stopped by a signal ends with the shell's status for it.
+int Batch(const Arguments& arguments, char separator, Output& out) {
+    BatchStop stop;
+    stop.CatchSignals();
+    const unsigned jobs = arguments.jobs.value_or(std::min(AvailableCpus(), kMaxJobs));
+    ServeBatch(STDIN_FILENO, out, {arguments.maxRequest, jobs, separator}, stop);
+    return stop.Signal() == 0 ? 0 : 128 + stop.Signal();
+}
+
 int Run(const Arguments& arguments, char separator, Output& out, std::string& err) {
     switch (arguments.mode) {
         case Mode::Help:
@@ -47,8 +58,7 @@ int Run(const Arguments& arguments, char separator, Output& out, std::string& er
         case Mode::Evaluate:
             return EvaluateOnce(arguments.coefficients, separator, out, err);
         case Mode::Batch:
-            ServeBatch(STDIN_FILENO, out, arguments.maxRequest, separator);
-            return 0;
+            return Batch(arguments, separator, out);
     }
     return 0;
 }
@@ -62,7 +72,7 @@ int main(int argc, char** argv) {
     try {
         arguments = ParseArguments({argv + 1, static_cast<std::size_t>(argc - 1)});
     } catch (const UsageError& error) {
-        Complain(err, "kvur-cli: " + kvur::TerminalText(error.what()) + "\n\n" + std::string(kUsage));
+        Complain(err, ErrorLine(error.what()) + "Try 'kvur-cli --help' for more information.\n");
         return 2;
     }
     const char separator = arguments.separator ? *arguments.separator : kvur::LoadDecimalSeparator();
@@ -73,11 +83,13 @@ int main(int argc, char** argv) {
         Complain(err, failure);
         return status;
     } catch (const OutputError& error) {
-        Complain(err, "kvur-cli: standard output: " + error.code().message() + "\n");
+        Complain(err, ErrorLine("standard output: " + error.code().message()));
     } catch (const InputError& error) {
-        FlushBefore(out, err, "kvur-cli: standard input: " + error.code().message() + "\n");
+        FlushBefore(out, err, ErrorLine("standard input: " + error.code().message()));
     } catch (const std::bad_alloc&) {
-        FlushBefore(out, err, "kvur-cli: out of memory\n");
+        FlushBefore(out, err, ErrorLine("out of memory"));
+    } catch (const std::system_error& error) {
+        FlushBefore(out, err, ErrorLine(error.what()));
     }
     return 1;
 }

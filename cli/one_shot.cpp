@@ -2,9 +2,9 @@
 #include "cli/one_shot.h"
 
 #include "answer/solve_equation.h"
+#include "cli/error_line.h"
 #include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
-#include "evaluation/terminal_text.h"
 
 namespace kvur::cli {
 
@@ -19,7 +19,7 @@ int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separ
         out.Append('\n');
         return 0;
     } catch (const Exception& failure) {
-        err = TerminalText(WithFullStop(failure.Message())) + '\n';
+        err = ErrorLine(WithFullStop(failure.Message()));
         return 1;
     }
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // kvur-cli A B C: the report and the verdict, a line each, on out and exit
-// status 0; or the failure's message with its full stop in err and 1.
+// status 0; or the failure's message with its full stop in err, after the
+// program's name as every message on standard error, and 1.
 //   1 5 6   → out "D=5*5-4*1*6=1\nУравнение имеет два корня\n", 0
-//   abc 1 1 → err "'abc' is not a valid floating point value.\n", 1
-// The message is written for a terminal (evaluation/terminal_text.h).
+//   abc 1 1 → err "kvur-cli: 'abc' is not a valid floating point value.\n", 1
+// The message is written for a terminal (error_line.h).
 #include <array>
 #include <string>
 #include <string_view>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// kvur-cli's help text: printed by --help and after a usage error. It is
-// also the source of the manual page's synopsis, description, options and
+// kvur-cli's help text, printed by --help. It is also the source of the manual page's synopsis, description, options and
 // exit status (data/help_to_man.py, at build time), so this is the one place
 // to change them. Its layout is what that script reads: paragraphs split by
 // blank lines, "Usage:" first, an option as a row "  --name ARG  what" with
@@ -12,7 +11,7 @@ namespace kvur::cli {
 
 inline constexpr std::string_view kUsage =
     R"(Usage: kvur-cli [--separator C] [--] A B C
-       kvur-cli [--separator C] [--max-request N] --batch
+       kvur-cli [--separator C] [--max-request N] [--jobs N] --batch
        kvur-cli --help
        kvur-cli --version
 
@@ -26,6 +25,10 @@ line, whether the equation has two, one or no real roots.
   --batch          answer JSON Lines requests from standard input
   --max-request N  the longest request --batch reads, in bytes (67108864);
                    a longer line is answered with BadRequest
+  --jobs N         answer --batch's requests on N threads, 1 to 1024 (without
+                   it, one for each CPU kvur-cli may run on); the answers are
+                   the same, in the same order
+  -j N             the same as --jobs
   --help           print this text
   -h               the same as --help
   --version        print the version
@@ -41,10 +44,14 @@ Batch requests, one JSON object a line, each may carry "separator":",":
   {"parse":"1.5"}                {"value":"3fff:c000000000000000"}
   {"format":"3ff8000000000000"}  {"text":"1.5"}
 A failure answers {"error":CLASS,"message":TEXT}; a line that is no such
-request answers {"error":"BadRequest","message":TEXT}.
+request answers {"error":"BadRequest","message":TEXT}. The answers are
+written as soon as no more input is ready, so --batch works as a filter
+driven a line at a time. SIGTERM or SIGINT ends it after the answer under
+way, on a whole line.
 
 Exit status: 0 done, 1 the evaluation failed or the output or input could
-not be written or read (message on standard error), 2 usage error.
+not be written or read (message on standard error), 2 usage error, 130
+--batch stopped by SIGINT, 143 --batch stopped by SIGTERM.
 )";
 
 }  // namespace kvur::cli

@@ -65,3 +65,5 @@ kvur_release_tree() {
 
 # The sanitizers of the checked builds: the test run's and the fuzzer's.
 KVUR_SANITIZER_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# The thread sanitizer's, for kvur-cli's batch on threads.
+KVUR_THREAD_SANITIZER_FLAGS="-fsanitize=thread -fno-omit-frame-pointer"

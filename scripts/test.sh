@@ -31,5 +31,14 @@ for tests in tests/evaluation tests/answer tests/cli fuzz; do
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$sanitize/$tests" --output-on-failure -j "$(nproc)"
 done
+# kvur-cli's tests once more under ThreadSanitizer, so that anything the
+# batch's threads share without a guard fails (a report makes kvur-cli's
+# exit status 66, which every test checks).
+threads="$root/build/thread-sanitize"
+cmake -S "$root" -B "$threads" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON \
+      -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF \
+      -DCMAKE_CXX_FLAGS="$KVUR_THREAD_SANITIZER_FLAGS"
+cmake --build "$threads" --target kvur-cli tests/cli/all
+ctest --test-dir "$threads/tests/cli" --output-on-failure -j "$(nproc)"
 # The same answers from other compilers, optimisation levels and CPUs.
 "$root/scripts/cross-check.sh" "$build"

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli --batch against the naive strtod/printf program (naive_batch.c)
-// on the same input in one run, and kvur-cli's peak memory for single long
-// requests. Prints lines/s and MB/s for both, their ratio, and for each long
-// request its peak against three times the line plus 8 MiB. In this process
-// it also answers the same requests and their overflowing twins (b of
-// about 10^160, so that D overflows) with AppendAnswer, and prints the time
-// of an overflowing line against a good one and the heap allocations a
-// line (operator new is counted here).
+// on the same input in one run, one job each; kvur-cli on four CPUs against
+// one job on one CPU, the requests from a file and from a pipe; the round
+// trip of one request driven a line at a time; and kvur-cli's peak memory
+// for single long requests. Prints lines/s and MB/s, the ratios of the
+// medians, whether the threads wrote the same bytes, the round trip's
+// median, and each peak against its bound: 64 MiB for LINES short requests
+// on four jobs, three times the line plus 8 MiB for one job, plus 32 MiB for
+// the CPUs' count of jobs. In this process it also answers the same
+// requests and their overflowing twins (b of about 10^160, so that D
+// overflows) with AppendAnswer, and prints the time of an overflowing line
+// against a good one and the heap allocations a line (operator new is
+// counted here).
 //   kvur_batch_bench [LINES [KVUR_CLI [NAIVE]]]   (LINES: 1000000)
 // The programs default to the ones built beside it; giving another
 // kvur-cli measures that build on the same input.
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,9 +33,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <system_error>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "answer/answer.h"
@@ -43,15 +51,17 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined: seeing malloc and free through them, g++ takes every
+// vector's delete for a mismatch with its new (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -89,6 +99,7 @@ std::string Coefficient(Random& random) {
 struct Run {
     double seconds = 0;
     double peakMiB = 0;
+    double cpuSeconds = 0;  // user and system
 };
 
 void Check(bool ok, const char* what) {
@@ -97,41 +108,198 @@ void Check(bool ok, const char* what) {
     }
 }
 
-// program args < input > /dev/null: wall time and peak resident memory.
-Run Measure(const std::vector<std::string>& command, const std::string& input) {
+// The CPUs this process may run on, in order.
+std::vector<int> AllowedCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    Check(sched_getaffinity(0, sizeof set, &set) == 0, "reading the CPUs");
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(static_cast<std::size_t>(cpu), &set)) {
+            cpus.push_back(cpu);
+        }
+    }
+    return cpus;
+}
+
+// The allowed CPUs, the least busy over a fifth of a second first: on a
+// machine shared with other work, the measured runs start where it is
+// quietest.
+std::vector<int> IdlestCpus() {
+    const auto busy = [] {
+        std::FILE* stat = std::fopen("/proc/stat", "r");
+        std::vector<unsigned long long> ticks;
+        char line[512];
+        while (stat != nullptr && std::fgets(line, sizeof line, stat) != nullptr) {
+            unsigned cpu;
+            unsigned long long user, nice, system;
+            if (std::sscanf(line, "cpu%u %llu %llu %llu", &cpu, &user, &nice, &system) == 4) {
+                ticks.resize(std::max<std::size_t>(ticks.size(), cpu + 1));
+                ticks[cpu] = user + nice + system;
+            }
+        }
+        if (stat != nullptr) {
+            std::fclose(stat);
+        }
+        return ticks;
+    };
+    const std::vector<unsigned long long> before = busy();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<unsigned long long> after = busy();
+    std::vector<int> cpus = AllowedCpus();
+    const auto load = [&](int cpu) {
+        const auto at = static_cast<std::size_t>(cpu);
+        return at < before.size() && at < after.size() ? after[at] - before[at] : 0;
+    };
+    std::stable_sort(cpus.begin(), cpus.end(), [&](int a, int b) { return load(a) < load(b); });
+    return cpus;
+}
+
+cpu_set_t SetOf(const std::vector<int>& cpus) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu : cpus) {
+        CPU_SET(static_cast<std::size_t>(cpu), &set);
+    }
+    return set;
+}
+
+// The calling thread on cpus while it lives; what it starts inherits them.
+class Pinned {
+public:
+    explicit Pinned(const std::vector<int>& cpus) : pinned_(!cpus.empty()) {
+        if (pinned_) {
+            Check(pthread_getaffinity_np(pthread_self(), sizeof saved_, &saved_) == 0, "reading the CPUs");
+            const cpu_set_t set = SetOf(cpus);
+            Check(pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0, "pinning");
+        }
+    }
+    ~Pinned() {
+        if (pinned_) {
+            pthread_setaffinity_np(pthread_self(), sizeof saved_, &saved_);
+        }
+    }
+    Pinned(const Pinned&) = delete;
+    Pinned& operator=(const Pinned&) = delete;
+
+private:
+    bool pinned_;
+    cpu_set_t saved_{};
+};
+
+// How a program is run: its standard input the file itself or a pipe that
+// a thread of this process fills from it (on feederCpu), its output where.
+struct How {
+    bool piped = false;
+    std::vector<int> cpus;  // empty: this process's own
+    int feederCpu = -1;
+    std::string output = "/dev/null";
+};
+
+std::vector<char*> Argv(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    return argv;
+}
+
+// Copies the file at path into fd, then closes fd.
+void Feed(const std::string& path, int fd, int cpu) {
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(static_cast<std::size_t>(cpu), &set);
+        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<char> block(std::size_t{1} << 20);
+    bool taken = true;  // false once the program is gone; its exit status tells
+    for (std::size_t count;
+         taken && file != nullptr && (count = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+        for (std::size_t written = 0; taken && written < count;) {
+            const ssize_t step = write(fd, block.data() + written, count - written);
+            taken = step > 0;
+            written += taken ? static_cast<std::size_t>(step) : 0;
+        }
+    }
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    close(fd);
+}
+
+// Starts argv with fds as its standard input and output, by fork and not
+// posix_spawn: a child's peak memory counts what its parent held when the
+// child took its program (Linux keeps the high-water mark across exec), and
+// a vfork-like spawn hands down the parent's peak, a fork only its present.
+// Between fork and exec only calls that are safe there.
+pid_t StartProgram(const std::vector<char*>& argv, int in, int out) {
+    const pid_t pid = fork();
+    Check(pid >= 0, "starting a program");
+    if (pid == 0) {
+        if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    return pid;
+}
+
+// program args < input > output: wall time and peak resident memory.
+Run Measure(const std::vector<std::string>& command, const std::string& input, const How& how = {}) {
+    const std::vector<char*> argv = Argv(command);
+    int feed[2] = {-1, -1};
+    if (how.piped) {
+        Check(pipe2(feed, O_CLOEXEC) == 0, "making a pipe");
+    } else {
+        feed[0] = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+        Check(feed[0] >= 0, "opening the input");
+    }
+    const int out = open(how.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Check(out >= 0, "opening the output");
     auto start = std::chrono::steady_clock::now();
     pid_t pid;
-    int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        throw std::system_error(error, std::generic_category(), "starting " + command[0]);
+    {
+        Pinned pinned(how.cpus);
+        pid = StartProgram(argv, feed[0], out);
+    }
+    close(feed[0]);
+    close(out);
+    std::thread feeder;
+    if (how.piped) {
+        feeder = std::thread(Feed, input, feed[1], how.feederCpu);
     }
     int status;
     rusage usage{};
     Check(wait4(pid, &status, 0, &usage) == pid, "waiting");
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    if (feeder.joinable()) {
+        feeder.join();
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(command[0] + " failed");
     }
-    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024};
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024,
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // Input files are written as they are made, never held whole: a child's
-// peak memory counts this process's peak before the child starts its
-// program (Linux keeps the high-water mark across exec).
+// peak memory counts what this process holds when it starts (StartProgram).
 // A fresh file of its own in TMPDIR (mkstemp), removed when it goes.
-class InputFile {
+class TemporaryFile {
 public:
-    InputFile() {
+    TemporaryFile() {
         const char* dir = std::getenv("TMPDIR");
         path_ = std::string(dir != nullptr ? dir : "/tmp") + "/kvur-batch-bench.XXXXXX";
         int fd = mkstemp(path_.data());
@@ -139,14 +307,14 @@ public:
         file_ = fdopen(fd, "wb");
         Check(file_ != nullptr, "creating the input");
     }
-    ~InputFile() {
+    ~TemporaryFile() {
         if (file_ != nullptr) {
             std::fclose(file_);
         }
         std::remove(path_.c_str());
     }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void Write(std::string_view text) {
         Check(std::fwrite(text.data(), 1, text.size(), file_) == text.size(), "writing the input");
@@ -176,7 +344,7 @@ std::string RequestLine(const std::string& a, const std::string& b, const std::s
     return R"({"a":")" + a + R"(","b":")" + b + R"(","c":")" + c + "\"}";
 }
 
-std::size_t WriteBatchInput(InputFile& file, long lines) {
+std::size_t WriteBatchInput(TemporaryFile& file, long lines) {
     Random random;
     for (long i = 0; i < lines; ++i) {
         std::string a = Coefficient(random), b = Coefficient(random), c = Coefficient(random);
@@ -216,11 +384,6 @@ Pass AnswerAll(const std::vector<std::string>& lines) {
     return {elapsed.count() / count, static_cast<double>(allocations.load() - before) / count};
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The generator's requests, and each with a b of about 10^160 instead, in
 // this process: 5 rounds of both in turn.
 void CompareOverflow(long lines) {
@@ -249,25 +412,161 @@ void CompareOverflow(long lines) {
     std::printf("  ratio overflowing / good (medians): %.2f\n", overflowMedian / goodMedian);
 }
 
-void CompareSpeed(long lines, const std::string& kvurCli, const std::string& naive) {
-    InputFile file;
-    const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
-    const std::string& input = file.Path();
-    std::printf("batch: %ld requests, %.1f MB in; 5 rounds, kvur-cli and naive in turn\n", lines, megabytes);
+void CompareSpeed(const std::string& input, long lines, double megabytes, const std::string& kvurCli,
+                  const std::string& naive) {
+    std::printf("batch: %ld requests, %.1f MB in; 5 rounds, kvur-cli --jobs 1 and naive in turn\n", lines,
+                megabytes);
     std::vector<double> kvur, plain;
     for (int round = 0; round < 5; ++round) {
-        kvur.push_back(Measure({kvurCli, "--batch"}, input).seconds);
+        kvur.push_back(Measure({kvurCli, "--jobs", "1", "--batch"}, input).seconds);
         plain.push_back(Measure({naive}, input).seconds);
     }
-    std::sort(kvur.begin(), kvur.end());
-    std::sort(plain.begin(), plain.end());
-    const double kvurSeconds = kvur[kvur.size() / 2];
-    const double naiveSeconds = plain[plain.size() / 2];
+    const double kvurSeconds = Median(kvur);
+    const double naiveSeconds = Median(plain);
     std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s\n", "kvur-cli --batch", kvurSeconds,
                 static_cast<double>(lines) / kvurSeconds, megabytes / kvurSeconds);
     std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s\n", "naive strtod/printf", naiveSeconds,
                 static_cast<double>(lines) / naiveSeconds, megabytes / naiveSeconds);
     std::printf("  ratio kvur-cli / naive (medians): %.2f\n", kvurSeconds / naiveSeconds);
+}
+
+// Compared a block at a time: holding an output whole would raise this
+// process's peak, which the children's peaks count.
+bool SameFiles(const std::string& first, const std::string& second) {
+    std::FILE* a = std::fopen(first.c_str(), "rb");
+    std::FILE* b = std::fopen(second.c_str(), "rb");
+    Check(a != nullptr && b != nullptr, "reading an output");
+    std::vector<char> blockA(1 << 16), blockB(1 << 16);
+    bool same = true;
+    for (std::size_t count = 1; same && count > 0;) {
+        count = std::fread(blockA.data(), 1, blockA.size(), a);
+        same = std::fread(blockB.data(), 1, blockB.size(), b) == count &&
+               std::equal(blockA.begin(), blockA.begin() + static_cast<std::ptrdiff_t>(count), blockB.begin());
+    }
+    std::fclose(a);
+    std::fclose(b);
+    return same;
+}
+
+// The default --batch (one job a CPU) on four CPUs against --jobs 1 on one
+// of them, from the file and through a pipe fed on a fifth CPU.
+void CompareJobs(const std::string& input, long lines, const std::string& kvurCli) {
+    const std::vector<int> cpus = IdlestCpus();
+    if (cpus.size() < 5) {
+        std::printf("jobs: needs 5 CPUs (4 for kvur-cli, 1 to feed the pipe), has %zu\n", cpus.size());
+        return;
+    }
+    const std::vector<int> one(cpus.begin(), cpus.begin() + 1);
+    const std::vector<int> four(cpus.begin(), cpus.begin() + 4);
+    const int feeder = cpus[4];
+    const std::vector<std::string> single = {kvurCli, "--jobs", "1", "--batch"};
+    const std::vector<std::string> spread = {kvurCli, "--batch"};
+
+    TemporaryFile first, second, third;  // for the outputs
+    Measure(single, input, {false, one, -1, first.Path()});
+    Measure(spread, input, {false, four, -1, second.Path()});
+    Measure(spread, input, {true, four, feeder, third.Path()});
+    const bool same = SameFiles(first.Path(), second.Path()) && SameFiles(first.Path(), third.Path());
+
+    std::printf("jobs: %ld requests; 9 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d %d %d %d "
+                "(the idlest), from the file, then through a pipe fed on CPU %d\n",
+                lines, one[0], four[0], four[1], four[2], four[3], feeder);
+    std::vector<double> fileOne, fileFour, pipeOne, pipeFour, cpuOne, cpuFour;
+    double peak = 0;
+    for (int round = 0; round < 9; ++round) {
+        const Run singleRun = Measure(single, input, {false, one});
+        fileOne.push_back(singleRun.seconds);
+        cpuOne.push_back(singleRun.cpuSeconds);
+        const Run spreadRun = Measure(spread, input, {false, four});
+        fileFour.push_back(spreadRun.seconds);
+        cpuFour.push_back(spreadRun.cpuSeconds);
+        peak = std::max(peak, spreadRun.peakMiB);
+        pipeOne.push_back(Measure(single, input, {true, one, feeder}).seconds);
+        pipeFour.push_back(Measure(spread, input, {true, four, feeder}).seconds);
+    }
+    std::printf("  %-28s %8.3f s   %-28s %8.3f s   ratio %.2f\n", "file: --jobs 1, 1 CPU", Median(fileOne),
+                "default, 4 CPUs", Median(fileFour), Median(fileOne) / Median(fileFour));
+    std::printf("  %-28s %8.3f s   %-28s %8.3f s   ratio %.2f\n", "pipe: --jobs 1, 1 CPU", Median(pipeOne),
+                "default, 4 CPUs", Median(pipeFour), Median(pipeOne) / Median(pipeFour));
+    std::printf("  CPU time from the file: %.3f s on one job, %.3f s on four\n", Median(cpuOne), Median(cpuFour));
+    std::printf("  same bytes as --jobs 1: %s\n", same ? "yes" : "NO");
+    std::printf("  peak on 4 jobs %.1f MiB, bound 64 MiB: %s\n", peak, peak <= 64 ? "within" : "OVER");
+}
+
+// kvur-cli --batch on pipes, driven a line at a time.
+class Session {
+public:
+    explicit Session(const std::vector<std::string>& command) {
+        int toChild[2], fromChild[2];
+        Check(pipe2(toChild, O_CLOEXEC) == 0 && pipe2(fromChild, O_CLOEXEC) == 0, "making pipes");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        std::vector<char*> argv = Argv(command);
+        int error = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        if (error != 0) {
+            throw std::system_error(error, std::generic_category(), "starting " + command[0]);
+        }
+        input_ = toChild[1];
+        output_ = fromChild[0];
+    }
+    ~Session() {
+        close(input_);
+        close(output_);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Writes line (with its '\n') and waits for one line back.
+    void Exchange(std::string_view line) {
+        Check(write(input_, line.data(), line.size()) == static_cast<ssize_t>(line.size()), "sending");
+        for (;;) {
+            char block[4096];
+            ssize_t count = read(output_, block, sizeof block);
+            Check(count > 0, "receiving");
+            if (std::string_view(block, static_cast<std::size_t>(count)).find('\n') != std::string_view::npos) {
+                return;
+            }
+        }
+    }
+
+private:
+    pid_t pid_;
+    int input_;
+    int output_;
+};
+
+// Median and 99th percentile of a request's round trip, in ms.
+void MeasureRoundTrip(const std::string& kvurCli) {
+    constexpr int kExchanges = 2000;
+    std::printf("round trip: %d requests, each sent when the last was answered\n", kExchanges);
+    for (const char* jobs : {"1", ""}) {
+        std::vector<std::string> command = {kvurCli, "--batch"};
+        if (*jobs != '\0') {
+            command.insert(command.end(), {"--jobs", jobs});
+        }
+        Session session(command);
+        Random random;
+        std::vector<double> times;
+        for (int i = 0; i < kExchanges; ++i) {
+            const std::string line = R"({"a":")" + Coefficient(random) + R"(","b":")" + Coefficient(random) +
+                                     R"(","c":")" + Coefficient(random) + "\"}\n";
+            auto start = std::chrono::steady_clock::now();
+            session.Exchange(line);
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            times.push_back(took.count());
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("  %-24s median %.3f ms  99th percentile %.3f ms\n",
+                    *jobs != '\0' ? "--jobs 1" : "default (one job a CPU)", times[times.size() / 2],
+                    times[times.size() * 99 / 100]);
+    }
 }
 
 constexpr std::size_t kLong = std::size_t{64} << 20;
@@ -288,19 +587,26 @@ constexpr Shape kLongShapes[] = {
 };
 
 void MeasureLongRequests(const std::string& kvurCli) {
-    std::printf("long requests: peak resident memory of kvur-cli --batch, bound 3 x line + 8 MiB\n");
+    std::printf("long requests: peak resident memory of kvur-cli --batch, bound 3 x line + 8 MiB on one job,"
+                " + 32 MiB on the default jobs (%zu CPUs)\n", AllowedCpus().size());
     for (const Shape& shape : kLongShapes) {
-        InputFile file;
+        TemporaryFile file;
         file.Write(shape.prefix);
         file.Repeat(shape.fill, kLong);
         file.Write(shape.suffix);
         file.Write("\n");
         const double lineMiB = static_cast<double>(file.Close() - 1) / (1 << 20);
-        Run run = Measure({kvurCli, "--max-request", std::to_string(2 * kLong), "--batch"}, file.Path());
-        const double bound = 3 * lineMiB + 8;
-        std::printf("  %-38s line %6.1f MiB  peak %7.1f MiB  (%.2f x line)  bound %6.1f MiB  %s  %.2f s\n",
-                    shape.name, lineMiB, run.peakMiB, run.peakMiB / lineMiB, bound,
-                    run.peakMiB <= bound ? "within" : "OVER", run.seconds);
+        for (const char* jobs : {"1", ""}) {
+            std::vector<std::string> command = {kvurCli, "--max-request", std::to_string(2 * kLong), "--batch"};
+            if (*jobs != '\0') {
+                command.insert(command.end(), {"--jobs", jobs});
+            }
+            Run run = Measure(command, file.Path());
+            const double bound = 3 * lineMiB + (*jobs != '\0' ? 8 : 32);
+            std::printf("  %-38s %-8s line %6.1f MiB  peak %7.1f MiB  (%.2f x line)  bound %6.1f MiB  %s  %.2f s\n",
+                        shape.name, *jobs != '\0' ? "1 job" : "default", lineMiB, run.peakMiB,
+                        run.peakMiB / lineMiB, bound, run.peakMiB <= bound ? "within" : "OVER", run.seconds);
+        }
     }
 }
 
@@ -311,7 +617,13 @@ int main(int argc, char** argv) {
         const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
         const std::string kvurCli = argc > 2 ? argv[2] : KVUR_CLI_PATH;
         const std::string naive = argc > 3 ? argv[3] : KVUR_NAIVE_PATH;
-        CompareSpeed(lines, kvurCli, naive);
+        TemporaryFile file;
+        const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
+        CompareSpeed(file.Path(), lines, megabytes, kvurCli, naive);
+        CompareJobs(file.Path(), lines, kvurCli);
+        MeasureRoundTrip(kvurCli);
+        // In process, after the runs whose peak memory is printed: a child
+        // counts what this process holds when it starts (StartProgram).
         CompareOverflow(std::min(lines, 200000L));
         MeasureLongRequests(kvurCli);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -20,6 +20,7 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         std::optional<char> separator;
         std::array<std::string_view, 3> coefficients;
         std::size_t maxRequest = kDefaultMaxRequest;
+        std::optional<unsigned> jobs = std::nullopt;
     };
     const Case cases[] = {
         {{"1", "5", "6"}, Mode::Evaluate, std::nullopt, {"1", "5", "6"}},
@@ -34,6 +35,9 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         {{"--separator", ";", "--batch"}, Mode::Batch, ';', {}},
         {{"--max-request", "100", "--batch"}, Mode::Batch, std::nullopt, {}, 100},
         {{"--batch", "--max-request", "1"}, Mode::Batch, std::nullopt, {}, 1},
+        {{"--jobs", "4", "--batch"}, Mode::Batch, std::nullopt, {}, kDefaultMaxRequest, 4},
+        {{"--batch", "-j", "1024"}, Mode::Batch, std::nullopt, {}, kDefaultMaxRequest, 1024},
+        {{"-j", "1", "--max-request", "9", "--batch"}, Mode::Batch, std::nullopt, {}, 9, 1},
         {{"--help"}, Mode::Help, std::nullopt, {}},
         {{"-h"}, Mode::Help, std::nullopt, {}},
         {{"1", "x", "--help", "--separator"}, Mode::Help, std::nullopt, {}},
@@ -47,6 +51,7 @@ TEST(Arguments, OnlyExactOptionWordsAreOptions) {
         EXPECT_EQ(parsed.separator, c.separator);
         EXPECT_EQ(parsed.coefficients, c.coefficients);
         EXPECT_EQ(parsed.maxRequest, c.maxRequest);
+        EXPECT_EQ(parsed.jobs, c.jobs);
     }
 }
 
@@ -83,6 +88,21 @@ TEST(Arguments, UsageErrors) {
         {"--max-request", "-1", "--batch"},
         {"--max-request", "12k", "--batch"},
         {"--max-request"},
+        // each option once; the batch's with --batch only
+        {"--max-request", "10", "--max-request", "10", "--batch"},
+        {"--max-request", "10", "1", "2", "3"},
+        {"--jobs", "2", "--jobs", "2", "--batch"},
+        {"-j", "2", "--jobs", "3", "--batch"},
+        {"--jobs", "2", "1", "2", "3"},
+        {"-j", "2", "1", "2", "3"},
+        {"--jobs", "0", "--batch"},
+        {"--jobs", "-1", "--batch"},
+        {"--jobs", "+1", "--batch"},
+        {"--jobs", "1.5", "--batch"},
+        {"--jobs", "", "--batch"},
+        {"--jobs", "1025", "--batch"},
+        {"--jobs", "99999999999999999999", "--batch"},
+        {"--batch", "-j"},
     };
     for (const auto& args : cases) {
         EXPECT_THROW(Parse(args), UsageError) << testing::PrintToString(args);

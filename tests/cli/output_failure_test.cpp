@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli as a process whose standard output fails or is slow: no answer
 // lost unseen, no failure reported as success.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -28,7 +32,8 @@ std::string RequestFile(const std::string& name, std::string_view line, int coun
 
 TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
     const std::string requests = RequestFile("kvur-cli-few.jsonl", R"({"parse":"1.5"})", 3);
-    const std::vector<std::string> modes[] = {{"1", "5", "6"}, {"--batch"}, {"--help"}, {"--version"}};
+    const std::vector<std::string> modes[] = {
+        {"1", "5", "6"}, {"--batch", "-j", "1"}, {"--batch", "-j", "4"}, {"--help"}, {"--version"}};
     struct Target {
         OutputTo output;
         std::string message;
@@ -48,10 +53,66 @@ TEST(CliOutputFailure, EveryModeReportsAFailedWrite) {
 }
 
 TEST(CliOutputFailure, AReadFailureIsReported) {
-    Outcome outcome = RunCli({"--batch"}, "/");  // a folder: read fails with EISDIR
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+    for (const char* jobs : {"1", "4"}) {
+        Outcome outcome = RunCli({"--batch", "-j", jobs}, "/");  // a folder: read fails with EISDIR
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "kvur-cli: standard input: Is a directory\n");
+    }
+}
+
+// A connection over loopback whose peer sent text and then reset it: read
+// gives the text, then fails with ECONNRESET.
+class ResetConnection {
+public:
+    explicit ResetConnection(std::string_view text) {
+        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const auto* generic = reinterpret_cast<sockaddr*>(&address);
+        EXPECT_EQ(bind(listener, generic, length), 0);
+        EXPECT_EQ(listen(listener, 1), 0);
+        EXPECT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        EXPECT_EQ(connect(fd_, generic, length), 0);
+        const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        close(listener);
+        for (std::size_t sent = 0; sent < text.size();) {
+            const ssize_t count = write(peer, text.data() + sent, text.size() - sent);
+            EXPECT_GT(count, 0);
+            sent += count > 0 ? static_cast<std::size_t>(count) : text.size();
+        }
+        const linger reset{1, 0};
+        setsockopt(peer, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        close(peer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the reset arrived
+    }
+    ~ResetConnection() { close(fd_); }
+    ResetConnection(const ResetConnection&) = delete;
+    ResetConnection& operator=(const ResetConnection&) = delete;
+
+    int Fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+TEST(CliOutputFailure, TheLinesBeforeAFailedReadAreAnswered) {
+    std::string requests;
+    for (int i = 0; i < 1000; ++i) {
+        requests += R"({"parse":"1.5"})" "\n";
+    }
+    requests += R"({"parse":)";  // and the line under way when the read fails
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        ResetConnection input(requests);
+        Outcome outcome = RunCliReading(input.Fd(), {"--batch", "--jobs", jobs});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 1000);
+        EXPECT_EQ(outcome.err, "kvur-cli: standard input: Connection reset by peer\n");
+    }
 }
 
 // The test ignores SIGPIPE, and kvur-cli inherits that.
@@ -65,40 +126,46 @@ private:
 };
 
 TEST_F(IgnoringSigpipe, BatchStopsAtOnceWhenTheReaderIsGone) {
-    CliSession cli({"--batch"});
-    cli.CloseOutput();
-    // Endless input, as far as kvur-cli can tell: it must leave on its own
-    // after its first write fails, which ends the sending with EPIPE.
-    const std::string line = std::string(R"({"parse":"1.5"})") + '\n';
-    std::string block;
-    while (block.size() < (1 << 16)) {
-        block += line;
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        CliSession cli({"--batch", "--jobs", jobs});
+        cli.CloseOutput();
+        // Endless input, as far as kvur-cli can tell: it must leave on its own
+        // after its first write fails, which ends the sending with EPIPE.
+        const std::string line = std::string(R"({"parse":"1.5"})") + '\n';
+        std::string block;
+        while (block.size() < (1 << 16)) {
+            block += line;
+        }
+        constexpr std::size_t kLimit = std::size_t{1} << 26;
+        std::size_t sent = 0;
+        while (sent < kLimit && write(cli.InputFd(), block.data(), block.size()) > 0) {
+            sent += block.size();
+        }
+        EXPECT_EQ(errno, EPIPE) << sent << " bytes taken";
+        EXPECT_LT(sent, kLimit);
+        EXPECT_EQ(cli.Finish(), 1);
+        EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
     }
-    constexpr std::size_t kLimit = std::size_t{1} << 26;
-    std::size_t sent = 0;
-    while (sent < kLimit && write(cli.InputFd(), block.data(), block.size()) > 0) {
-        sent += block.size();
-    }
-    EXPECT_EQ(errno, EPIPE) << sent << " bytes taken";
-    EXPECT_LT(sent, kLimit);
-    EXPECT_EQ(cli.Finish(), 1);
-    EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
 }
 
 TEST(CliOutputFailure, NonBlockingOutputWaitsForASlowReader) {
     constexpr int kCount = 20000;  // answers of 35 bytes: ten pipe buffers and more
     const std::string requests = RequestFile("kvur-cli-many.jsonl", R"({"parse":"1.5"})", kCount);
-    CliSession cli({"--batch"}, requests, true);
-    int answers = 0;
-    for (std::optional<std::string> answer; (answer = cli.Receive());) {
-        ASSERT_EQ(*answer, R"({"value":"3fff:c000000000000000"})") << "answer " << answers;
-        if (++answers % 2000 == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the pipe fill
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(jobs);
+        CliSession cli({"--batch", "--jobs", jobs}, requests, true);
+        int answers = 0;
+        for (std::optional<std::string> answer; (answer = cli.Receive());) {
+            ASSERT_EQ(*answer, R"({"value":"3fff:c000000000000000"})") << "answer " << answers;
+            if (++answers % 2000 == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let the pipe fill
+            }
         }
+        EXPECT_EQ(answers, kCount);
+        EXPECT_EQ(cli.Finish(), 0);
+        EXPECT_EQ(cli.Errors(), "");
     }
-    EXPECT_EQ(answers, kCount);
-    EXPECT_EQ(cli.Finish(), 0);
-    EXPECT_EQ(cli.Errors(), "");
 }
 
 }  // namespace

@@ -3,16 +3,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 extern char** environ;
 
@@ -23,13 +27,18 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what);
 }
 
-// The caller's environment with the locale fixed; a test locale is looked
-// for among those the build compiled.
-std::vector<std::string> Environment(std::string_view locale) {
+// The caller's environment with the locale fixed, and added in place of
+// what it names; a test locale is looked for among those the build compiled.
+std::vector<std::string> Environment(std::string_view locale, const std::vector<std::string>& added) {
+    const auto replaced = [&](std::string_view entry) {
+        return std::any_of(added.begin(), added.end(), [&](const std::string& addition) {
+            return entry.substr(0, entry.find('=') + 1) == addition.substr(0, addition.find('=') + 1);
+        });
+    };
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view text = *entry;
-        if (!text.starts_with("LC_") && !text.starts_with("LANG")) {
+        if (!text.starts_with("LC_") && !text.starts_with("LANG") && !replaced(text)) {
             entries.emplace_back(text);
         }
     }
@@ -37,6 +46,7 @@ std::vector<std::string> Environment(std::string_view locale) {
     if (locale != kFixedLocale) {
         entries.emplace_back("LOCPATH=" KVUR_TEST_LOCALES);
     }
+    entries.insert(entries.end(), added.begin(), added.end());
     return entries;
 }
 
@@ -49,21 +59,32 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Starts kvur-cli with the file actions' redirections.
+// Starts kvur-cli with the file actions' redirections, SIGINT and SIGTERM
+// as a filter in the foreground meets them, even when the tests run in the
+// background (a shell's "&" starts them with SIGINT ignored).
 pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
-            std::string_view locale = kFixedLocale) {
+            std::string_view locale = kFixedLocale, const std::vector<std::string>& added = {}) {
     args.insert(args.begin(), KVUR_CLI_PATH);
-    std::vector<std::string> environment = Environment(locale);
+    std::vector<std::string> environment = Environment(locale, added);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &stops);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, nullptr, Pointers(args).data(),
+    int error = posix_spawn(&pid, KVUR_CLI_PATH, &actions, &attributes, Pointers(args).data(),
                             Pointers(environment).data());
+    posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         throw std::system_error(error, std::generic_category(), "starting kvur-cli");
     }
     return pid;
 }
 
-int Wait(pid_t pid) {
+int AwaitExit(pid_t pid) {
     int status;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
@@ -94,13 +115,17 @@ std::string TemporaryFile::Contents() const {
     return text.str();
 }
 
-Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
-               const OutputTo& output, std::string_view locale) {
+namespace {
+
+// kvur-cli to its end, its standard input set up by giveInput.
+Outcome RunWith(const std::vector<std::string>& args,
+                const std::function<void(posix_spawn_file_actions_t&)>& giveInput, const OutputTo& output,
+                std::string_view locale, const std::vector<std::string>& added) {
     TemporaryFile out;
     TemporaryFile err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    giveInput(actions);
     switch (output.kind) {
         case OutputTo::Kind::Captured:
             posix_spawn_file_actions_adddup2(&actions, out.Fd(), STDOUT_FILENO);
@@ -113,10 +138,27 @@ Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPat
             break;
     }
     posix_spawn_file_actions_adddup2(&actions, err.Fd(), STDERR_FILENO);
-    pid_t pid = Spawn(args, actions, locale);
+    pid_t pid = Spawn(args, actions, locale, added);
     posix_spawn_file_actions_destroy(&actions);
-    int exitCode = Wait(pid);
+    int exitCode = AwaitExit(pid);
     return {exitCode, out.Contents(), err.Contents()};
+}
+
+}  // namespace
+
+Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath,
+               const OutputTo& output, std::string_view locale, const std::vector<std::string>& added) {
+    const auto open = [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+    };
+    return RunWith(args, open, output, locale, added);
+}
+
+Outcome RunCliReading(int input, const std::vector<std::string>& args) {
+    const auto give = [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
+    };
+    return RunWith(args, give, {}, kFixedLocale, {});
 }
 
 CliSession::CliSession(const std::vector<std::string>& args, const std::string& inputPath,
@@ -162,8 +204,9 @@ void CliSession::CloseOutput() {
     }
 }
 
-void CliSession::Send(std::string_view line) {
-    std::string text = std::string(line) + '\n';
+void CliSession::Send(std::string_view line) { SendBytes(std::string(line) + '\n'); }
+
+void CliSession::SendBytes(std::string_view text) {
     for (std::size_t sent = 0; sent < text.size();) {
         ssize_t count = write(input_, text.data() + sent, text.size() - sent);
         if (count < 0) {
@@ -180,25 +223,61 @@ std::optional<std::string> CliSession::Receive() {
             received_.erase(0, end + 1);
             return line;
         }
-        pollfd ready{output_, POLLIN, 0};
-        if (poll(&ready, 1, 10'000) <= 0) {
+        if (ReadOutput(10'000) == 0) {
             return std::nullopt;
         }
-        char chunk[4096];
-        ssize_t count = read(output_, chunk, sizeof chunk);
-        if (count <= 0) {
-            return std::nullopt;
+    }
+}
+
+std::size_t CliSession::ReadOutput(int milliseconds) {
+    pollfd ready{output_, POLLIN, 0};
+    if (poll(&ready, 1, milliseconds) <= 0) {
+        return 0;
+    }
+    char chunk[4096];
+    ssize_t count = read(output_, chunk, sizeof chunk);
+    if (count <= 0) {
+        return 0;
+    }
+    received_.append(chunk, static_cast<std::size_t>(count));
+    return static_cast<std::size_t>(count);
+}
+
+bool CliSession::ReceiveBytes(std::size_t count) {
+    while (received_.size() < count) {
+        if (ReadOutput(10'000) == 0) {
+            return false;
         }
-        received_.append(chunk, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+std::string CliSession::ReceiveRest() {
+    while (ReadOutput(10'000) > 0) {
+    }
+    return std::exchange(received_, {});
+}
+
+void CliSession::Signal(int signal) {
+    if (kill(pid_, signal) != 0) {
+        Fail("signalling kvur-cli");
     }
 }
 
 int CliSession::Finish() {
+    CloseInput();
+    return Wait();
+}
+
+void CliSession::CloseInput() {
     if (input_ >= 0) {
         close(input_);
         input_ = -1;
     }
-    int exitCode = Wait(pid_);
+}
+
+int CliSession::Wait() {
+    int exitCode = AwaitExit(pid_);
     pid_ = -1;
     return exitCode;
 }

@@ -46,9 +46,14 @@ struct OutputTo {
 inline constexpr std::string_view kFixedLocale = "C.UTF-8";
 
 // Runs kvur-cli with args to its end, standard input read from inputPath,
-// in the locale `locale`: C.UTF-8 or one of the test locales.
+// in the locale `locale`: C.UTF-8 or one of the test locales; added:
+// entries for its environment ("NAME=value"), in place of those it has.
 Outcome RunCli(const std::vector<std::string>& args, const std::string& inputPath = "/dev/null",
-               const OutputTo& output = {}, std::string_view locale = kFixedLocale);
+               const OutputTo& output = {}, std::string_view locale = kFixedLocale,
+               const std::vector<std::string>& added = {});
+
+// The same with input (a descriptor, a socket say) as its standard input.
+Outcome RunCliReading(int input, const std::vector<std::string>& args);
 
 // kvur-cli with pipes on its standard input and output, to drive it a line
 // at a time.
@@ -64,17 +69,30 @@ public:
     CliSession& operator=(const CliSession&) = delete;
 
     void Send(std::string_view line);  // writes line and '\n'
+    void SendBytes(std::string_view bytes);
     // The next output line without '\n', or nothing when none came within
     // ten seconds.
     std::optional<std::string> Receive();
+    // Reads its output until that many bytes came, unread; false when it
+    // fell silent for ten seconds first.
+    bool ReceiveBytes(std::size_t count);
+    // What is left of its output to its end, or to ten seconds of silence.
+    std::string ReceiveRest();
+    void Signal(int signal);
     // Closes its input and waits: the exit code, -1 for a signal.
     int Finish();
+    void CloseInput();
+    // Waits for it to end, its input left as it is: the exit code.
+    int Wait();
 
     int InputFd() const { return input_; }    // the pipe to its standard input, -1 for a file
     void CloseOutput();  // as a reader that went away
     std::string Errors() const { return errors_.Contents(); }  // its standard error so far
 
 private:
+    // Reads what came within milliseconds: the count of bytes.
+    std::size_t ReadOutput(int milliseconds);
+
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli run as a process, both modes.
-#include <gtest/gtest.h>
-
+#include <signal.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "tests/cli/process.h"
 
@@ -32,15 +38,15 @@ TEST(CliProcess, EvaluatesOnce) {
         // manual pages explain them
         {{"1", "0.2", "0.01"}, {0, "D=0.2*0.2-4*1*0.01=3.60836035530332E-18\nУравнение имеет два корня\n", ""}},
         {{"1", "0.5", "0.0625"}, {0, "D=0.5*0.5-4*1*0.0625=0\nУравнение имеет один корень\n", ""}},
-        {{"abc", "1", "1"}, {1, "", "'abc' is not a valid floating point value.\n"}},
-        {{"", "1", "1"}, {1, "", "'' is not a valid floating point value.\n"}},
-        {{"1", "1,5", "1"}, {1, "", "'1,5' is not a valid floating point value.\n"}},
-        {{"--separator", ",", "1", "1.5", "1"}, {1, "", "'1.5' is not a valid floating point value.\n"}},
-        {{"1", "1e200", "1"}, {1, "", "Floating point overflow.\n"}},
+        {{"abc", "1", "1"}, {1, "", "kvur-cli: 'abc' is not a valid floating point value.\n"}},
+        {{"", "1", "1"}, {1, "", "kvur-cli: '' is not a valid floating point value.\n"}},
+        {{"1", "1,5", "1"}, {1, "", "kvur-cli: '1,5' is not a valid floating point value.\n"}},
+        {{"--separator", ",", "1", "1.5", "1"}, {1, "", "kvur-cli: '1.5' is not a valid floating point value.\n"}},
+        {{"1", "1e200", "1"}, {1, "", "kvur-cli: Floating point overflow.\n"}},
         // what the message quotes reaches a terminal as text only
-        {{"\x1b[2J", "1", "1"}, {1, "", "'\\x1b[2J' is not a valid floating point value.\n"}},
-        {{"\xff\xd0", "1", "1"}, {1, "", "'\\xff\\xd0' is not a valid floating point value.\n"}},
-        {{"й\n", "1", "1"}, {1, "", "'й\\x0a' is not a valid floating point value.\n"}},
+        {{"\x1b[2J", "1", "1"}, {1, "", "kvur-cli: '\\x1b[2J' is not a valid floating point value.\n"}},
+        {{"\xff\xd0", "1", "1"}, {1, "", "kvur-cli: '\\xff\\xd0' is not a valid floating point value.\n"}},
+        {{"й\n", "1", "1"}, {1, "", "kvur-cli: 'й\\x0a' is not a valid floating point value.\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -65,22 +71,43 @@ TEST(CliProcess, HelpVersionAndUsageErrors) {
     EXPECT_EQ(version.out, "kvur-cli " KVUR_VERSION "\n");
     EXPECT_EQ(version.err, "");
 
-    const std::vector<std::string> usageErrors[] = {
-        {}, {"1", "2"}, {"1", "2", "3", "4"}, {"--separator"}, {"--separator", "ab", "1", "2", "3"},
-        {"--batch", "1"}, {"--frobnicate", "1", "2", "3"}, {"--separator", "e", "1", "1e1", "0"},
-        {"--separator", "1", "1", "1", "1"}, {"--max-request", "0", "--batch"},
+    // one line of what is wrong, one of where to look
+    struct UsageCase {
+        std::vector<std::string> args;
+        std::string message;
     };
-    for (const auto& args : usageErrors) {
-        SCOPED_TRACE(testing::PrintToString(args));
-        Outcome outcome = RunCli(args);
+    const UsageCase usageErrors[] = {
+        {{}, "expected three coefficients A B C, got 0"},
+        {{"1", "2"}, "expected three coefficients A B C, got 2"},
+        {{"1", "2", "3", "4"}, "expected three coefficients A B C, got 4"},
+        {{"--separator"}, "--separator needs a character"},
+        {{"--separator", "ab", "1", "2", "3"}, "the separator must be one ASCII character, not 'ab'"},
+        {{"--batch", "1"}, "--batch takes no coefficients"},
+        {{"--frobnicate", "1", "2", "3"}, "unknown option '--frobnicate'"},
+        {{"--fro\x1b[2J", "1", "2", "3"}, "unknown option '--fro\\x1b[2J'"},
+        {{"--separator", "e", "1", "1e1", "0"},
+         "the separator cannot be a digit, 'e', 'E', '+', '-', a blank or a control character, not 'e'"},
+        {{"--separator", "1", "1", "1", "1"},
+         "the separator cannot be a digit, 'e', 'E', '+', '-', a blank or a control character, not '1'"},
+        {{"--separator", ",", "--separator", ",", "1", "2", "3"}, "--separator given twice"},
+        {{"--max-request", "0", "--batch"}, "--max-request needs a number of bytes from 1 up, not '0'"},
+        {{"--max-request", "100", "--max-request", "200", "--batch"}, "--max-request given twice"},
+        {{"--max-request", "100", "1", "5", "6"}, "--max-request goes with --batch only"},
+        {{"--jobs", "0", "--batch"}, "--jobs needs a number of threads from 1 to 1024, not '0'"},
+        {{"-j", "-2", "--batch"}, "-j needs a number of threads from 1 to 1024, not '-2'"},
+        {{"--jobs", "two", "--batch"}, "--jobs needs a number of threads from 1 to 1024, not 'two'"},
+        {{"--jobs", "1025", "--batch"}, "--jobs needs a number of threads from 1 to 1024, not '1025'"},
+        {{"--batch", "--jobs"}, "--jobs needs a number of threads from 1 to 1024"},
+        {{"--jobs", "2", "-j", "2", "--batch"}, "--jobs given twice"},
+        {{"-j", "2", "1", "5", "6"}, "--jobs goes with --batch only"},
+    };
+    for (const UsageCase& c : usageErrors) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Outcome outcome = RunCli(c.args);
         EXPECT_EQ(outcome.exitCode, 2);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_TRUE(outcome.err.starts_with("kvur-cli: ")) << outcome.err;
-        EXPECT_NE(outcome.err.find(help.out), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err, "kvur-cli: " + c.message + "\nTry 'kvur-cli --help' for more information.\n");
     }
-    Outcome misspelt = RunCli({"--fro\x1b[2J", "1", "2", "3"});
-    EXPECT_EQ(misspelt.exitCode, 2);
-    EXPECT_TRUE(misspelt.err.starts_with("kvur-cli: unknown option '--fro\\x1b[2J'\n")) << misspelt.err;
 }
 
 // examples.jsonl: one {"request":…,"answer":…} a line.
@@ -110,18 +137,24 @@ TEST(CliProcess, BatchFilterAnswersEveryExample) {
         }
         file << R"({"parse":"1.5"})";  // a last line without '\n'
     }
-    Outcome outcome = RunCli({"--batch"}, requests);
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.err, "");
-    std::istringstream answers(outcome.out);
-    std::string answer;
-    for (const Example& example : examples) {
-        ASSERT_TRUE(std::getline(answers, answer)) << "no answer to " << example.request;
-        EXPECT_EQ(answer, example.answer) << example.request;
+    // one job, the CPUs', and more threads than lines
+    for (const std::vector<std::string>& jobs : {std::vector<std::string>{"-j", "1"}, {}, {"--jobs", "300"}}) {
+        std::vector<std::string> args = jobs;
+        args.push_back("--batch");
+        SCOPED_TRACE(testing::PrintToString(args));
+        Outcome outcome = RunCli(args, requests);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        std::istringstream answers(outcome.out);
+        std::string answer;
+        for (const Example& example : examples) {
+            ASSERT_TRUE(std::getline(answers, answer)) << "no answer to " << example.request;
+            EXPECT_EQ(answer, example.answer) << example.request;
+        }
+        ASSERT_TRUE(std::getline(answers, answer));
+        EXPECT_EQ(answer, R"({"value":"3fff:c000000000000000"})");
+        EXPECT_FALSE(std::getline(answers, answer)) << "more answers than requests";
     }
-    ASSERT_TRUE(std::getline(answers, answer));
-    EXPECT_EQ(answer, R"({"value":"3fff:c000000000000000"})");
-    EXPECT_FALSE(std::getline(answers, answer)) << "more answers than requests";
 }
 
 TEST(CliProcess, BatchAnswersOverlongLinesWithoutKeepingThem) {
@@ -138,15 +171,29 @@ TEST(CliProcess, BatchAnswersOverlongLinesWithoutKeepingThem) {
              << R"({"parse":"1.5"})" << '\n'
              << std::string(1 << 20, '[');  // and no line end
     }
-    Outcome outcome = RunCli({"--max-request", "20", "--batch"}, requests);
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.err, "");
-    EXPECT_EQ(outcome.out, value + "\n" + value + "\n" + tooLong + "\n" + value + "\n" + tooLong + "\n" +
-                               value + "\n" + tooLong + "\n");
+    for (const char* jobs : {"1", "3"}) {
+        Outcome outcome = RunCli({"--max-request", "20", "--jobs", jobs, "--batch"}, requests);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(outcome.out, value + "\n" + value + "\n" + tooLong + "\n" + value + "\n" + tooLong + "\n" +
+                                   value + "\n" + tooLong + "\n")
+            << jobs << " jobs";
+    }
 }
 
-TEST(CliProcess, BatchAnswersEachLineBeforeTheNextArrives) {
-    CliSession cli({"--separator", ",", "--batch"});
+class BatchJobs : public testing::TestWithParam<const char*> {
+protected:
+    // args, then --jobs and the count, then --batch.
+    static std::vector<std::string> Batch(std::vector<std::string> args = {}) {
+        args.insert(args.end(), {"--jobs", GetParam(), "--batch"});
+        return args;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(OneAndMany, BatchJobs, testing::Values("1", "4"));
+
+TEST_P(BatchJobs, AnswersEachLineBeforeTheNextArrives) {
+    CliSession cli(Batch({"--separator", ","}));
     const Example exchanges[] = {
         {R"({"a":"1","b":"2,5","c":"1"})",
          R"({"a":"3ff0000000000000","b":"4004000000000000","c":"3ff0000000000000",)"
@@ -198,6 +245,141 @@ TEST(CliProcess, LocaleSeparatorFollowsTheSeparatorRule) {
         EXPECT_EQ(once.out, "D=1*1-4*1*0.1=0.6\nУравнение имеет два корня\n");
         const Outcome given = RunCli({"--separator", ";", "1", "1", "0;1"}, "/dev/null", {}, refused);
         EXPECT_EQ(given.out, "D=1*1-4*1*0;1=0;6\nУравнение имеет два корня\n");
+    }
+}
+
+// Many blocks' worth of every kind of line: the examples, blank and broken
+// lines, lines past the limit of 2 MiB, one long enough to be answered
+// apart from the blocks, and a last line without '\n'.
+std::string MixedRequests() {
+    const std::vector<Example> examples = Examples();
+    std::string text;
+    for (int round = 0; round < 300; ++round) {
+        for (const Example& example : examples) {
+            text += example.request + '\n';
+        }
+        text += "\n\r\n{\"parse\":\n";
+        if (round % 100 == 0) {
+            text += R"({"parse":"x)" + std::string(std::size_t{3} << 20, 'y') + "\"}\n";
+        }
+    }
+    text += R"({"parse":"x)" + std::string(std::size_t{3} << 19, '7') + "\"}\n";
+    return text + R"({"format":"3ff8000000000000"})";
+}
+
+TEST(CliProcess, BatchOnThreadsWritesWhatOneJobWrites) {
+    const std::string requests = MixedRequests();
+    const TemporaryFile file;
+    const std::string& path = file.Path();
+    std::ofstream(path, std::ios::binary) << requests;
+    const std::vector<std::string> limit = {"--max-request", std::to_string(std::size_t{2} << 20)};
+    const auto batch = [&](const char* jobs) {
+        std::vector<std::string> args = limit;
+        args.insert(args.end(), {"--jobs", jobs, "--batch"});
+        return args;
+    };
+    const Outcome one = RunCli(batch("1"), path);
+    ASSERT_EQ(one.exitCode, 0);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'),
+              std::count(requests.begin(), requests.end(), '\n') + 1);
+    for (const char* jobs : {"2", "4"}) {
+        const Outcome many = RunCli(batch(jobs), path);
+        EXPECT_EQ(many.exitCode, 0);
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs differ from one";
+    }
+    // through a pipe in pieces of every size, lines cut anywhere
+    CliSession cli(batch("3"));
+    std::thread sender([&] {
+        std::size_t piece = 1;
+        for (std::size_t sent = 0; sent < requests.size(); sent += piece, piece = piece * 7 % 100003) {
+            cli.SendBytes(std::string_view(requests).substr(sent, piece));
+        }
+        cli.CloseInput();
+    });
+    const std::string piped = cli.ReceiveRest();
+    sender.join();
+    EXPECT_EQ(cli.Wait(), 0);
+    EXPECT_TRUE(piped == one.out) << "through a pipe on 3 jobs differs from one job";
+}
+
+TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
+    const TemporaryFile file;
+    const std::string& path = file.Path();
+    std::ofstream(path, std::ios::binary) << MixedRequests();
+    const std::vector<std::string> batch = {"--max-request", std::to_string(std::size_t{2} << 20), "--batch"};
+    std::vector<std::string> oneJob = batch;
+    oneJob.insert(oneJob.end(), {"--jobs", "1"});
+    const Outcome one = RunCli(oneJob, path);
+    ASSERT_EQ(one.exitCode, 0);
+    std::vector<std::string> fourJobs = batch;
+    fourJobs.insert(fourJobs.end(), {"--jobs", "4"});
+    // none; the writer alone; the writer and one, two answering threads
+    for (const char* threads : {"0", "1", "2", "3"}) {
+        const std::vector<std::string> failing = {"LD_PRELOAD=" KVUR_FAILING_THREADS,
+                                                  std::string("KVUR_THREADS_THAT_START=") + threads,
+                                                  "ASAN_OPTIONS=verify_asan_link_order=0"};
+        const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale, failing);
+        EXPECT_EQ(outcome.exitCode, 0) << threads;
+        EXPECT_EQ(outcome.err, "") << threads;
+        EXPECT_TRUE(outcome.out == one.out) << "with " << threads << " threads started";
+    }
+}
+
+// (head -n 1000 requests; cat /dev/zero) | kvur-cli --batch
+TEST_P(BatchJobs, WritesTheAnswersBeforeAnEndlessLine) {
+    CliSession cli(Batch());
+    const std::string value = R"({"value":"3fff:c000000000000000"})";
+    std::string requests;
+    for (int i = 0; i < 1000; ++i) {
+        requests += R"({"parse":"1.5"})" "\n";
+    }
+    // in one write, so that the line that goes on is read with them
+    cli.SendBytes(requests + std::string(std::size_t{1} << 20, '\0'));
+    for (int i = 0; i < 1000; ++i) {
+        std::optional<std::string> answer = cli.Receive();
+        ASSERT_TRUE(answer) << "answer " << i << " is held";
+        ASSERT_EQ(*answer, value);
+    }
+    cli.Signal(SIGTERM);
+    EXPECT_EQ(cli.Wait(), 143);
+    EXPECT_EQ(cli.ReceiveRest(), "");
+}
+
+TEST_P(BatchJobs, AStoppedBatchEndsOnAWholeAnswer) {
+    // answers larger than a pipe's buffer, so that one is cut where the
+    // reader has not read on
+    const std::string text = "x" + std::string(40000, 'y');
+    const std::string answer = R"({"error":"EConvertError","message":"')" + text +
+                               R"(' is not a valid floating point value"})";
+    const TemporaryFile file;
+    const std::string& path = file.Path();
+    constexpr int kRequests = 50;
+    {
+        std::ofstream requests(path, std::ios::binary);
+        for (int i = 0; i < kRequests; ++i) {
+            requests << R"({"parse":")" << text << "\"}\n";
+        }
+    }
+    const struct {
+        int signal;
+        int exitCode;
+    } stops[] = {{SIGTERM, 143}, {SIGINT, 130}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(strsignal(stop.signal));
+        CliSession cli(Batch(), path);
+        ASSERT_TRUE(cli.ReceiveBytes(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the output pipe full again
+        cli.Signal(stop.signal);
+        const std::string out = cli.ReceiveRest();
+        EXPECT_EQ(cli.Wait(), stop.exitCode);
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(out.back(), '\n') << "cut after " << out.size() << " bytes";
+        std::istringstream lines(out);
+        int answers = 0;
+        for (std::string line; std::getline(lines, line); ++answers) {
+            ASSERT_TRUE(line == answer) << "answer " << answers << " of " << line.size() << " bytes";
+        }
+        EXPECT_LT(answers, kRequests);
     }
 }
 

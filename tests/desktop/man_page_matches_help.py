@@ -112,7 +112,7 @@ def main(kvur_cli, man_page):
 
     exits = normalized(" ".join(part["EXIT STATUS"]))
     statuses = re.search(r"Exit status: (.*)\.", normalized(help_text)).group(1)
-    for status in re.split(r", (?=\d )", statuses):
+    for status in re.split(r", (?=\d+ )", statuses):
         expect(status in exits, f"exit status {status!r}")
 
     for fault in faults:

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What ends a batch early: SIGTERM or SIGINT, or a failure on one of its
+// threads. Either sets one flag that every thread reads at a line's end,
+// and makes a wake-up descriptor readable, so a reader waiting in poll for
+// input sees it too. The flag stays set: a stopped batch stays stopped.
+//   BatchStop stop; stop.CatchSignals();
+//   kill -TERM → stop.Requested(), stop.Signal() == SIGTERM
+namespace kvur::cli {
+
+class BatchStop {
+public:
+    // Throws std::system_error when the wake-up pipe cannot be made.
+    BatchStop();
+    ~BatchStop();
+    BatchStop(const BatchStop&) = delete;
+    BatchStop& operator=(const BatchStop&) = delete;
+
+    // SIGTERM and SIGINT stop the batch instead of the process, unless the
+    // process was started with them ignored. One BatchStop at a time.
+    void CatchSignals();
+
+    void Request();
+    bool Requested() const;
+    // The signal that stopped the batch; 0 for none.
+    int Signal() const;
+    // Readable once a stop is requested; for poll.
+    int WakeFd() const { return wake_[0]; }
+
+private:
+    int wake_[2];
+};
+
+}  // namespace kvur::cli

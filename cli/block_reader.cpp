@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: MIT
+#include "cli/block_reader.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace kvur::cli {
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 17;  // one read
+constexpr std::size_t kBlock = std::size_t{1} << 16;  // whole lines that are handed on without asking for more
+// Bytes that held a long line are given back rather than kept for a
+// block of short ones.
+constexpr std::size_t kKeptCapacity = 4 * kChunk;
+
+}  // namespace
+
+void Bytes::Reserve(std::size_t capacity) {
+    if (capacity <= capacity_) {
+        return;
+    }
+    void* larger = std::realloc(data_.get(), capacity);
+    if (larger == nullptr) {
+        throw std::bad_alloc();
+    }
+    static_cast<void>(data_.release());
+    data_.reset(static_cast<char*>(larger));
+    capacity_ = capacity;
+}
+
+void Bytes::Release() {
+    data_.reset();
+    capacity_ = 0;
+}
+
+BlockReader::BlockReader(int fd, std::size_t maxLength, const BatchStop& stop)
+    : fd_(fd), maxLength_(maxLength), stop_(stop) {}
+
+bool BlockReader::Next(Block& block) {
+    if (failure_) {
+        std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+    for (;;) {
+        if (stop_.Requested()) {
+            return false;
+        }
+        if (HasLinesToHand()) {
+            Hand(block);
+            return true;
+        }
+        if (ended_) {
+            return false;
+        }
+        try {
+            Fill();
+        } catch (const InputError&) {
+            // The whole lines read before the failure are answered first.
+            if (pending_.size == 0) {
+                throw;
+            }
+            failure_ = std::current_exception();
+            Hand(block);
+            return true;
+        }
+    }
+}
+
+bool BlockReader::HasLinesToHand() const {
+    return pending_.size > 0 && (ended_ || pending_.size >= kBlock || lineGoesOn_ || !InputReady());
+}
+
+bool BlockReader::InputReady() const {
+    pollfd request{fd_, POLLIN, 0};
+    int ready;
+    do {
+        ready = poll(&request, 1, 0);
+    } while (ready < 0 && errno == EINTR);
+    return ready != 0;  // an error is for the read to report
+}
+
+// Waits for input or for the stop; false for the stop.
+bool BlockReader::AwaitInput() const {
+    pollfd requests[] = {{fd_, POLLIN, 0}, {stop_.WakeFd(), POLLIN, 0}};
+    while (poll(requests, 2, -1) < 0) {
+        if (errno != EINTR) {
+            throw InputError(errno, std::generic_category());
+        }
+    }
+    return requests[1].revents == 0;
+}
+
+// One read behind what is pending, with room for the '\n' that a last line
+// may need.
+void BlockReader::Fill() {
+    const std::size_t needed = end_ + kChunk + 1;
+    if (pending_.bytes.Capacity() < needed) {
+        pending_.bytes.Reserve(std::max(2 * pending_.bytes.Capacity(), needed));
+    }
+    for (;;) {
+        if (!AwaitInput()) {
+            return;
+        }
+        const ssize_t count = read(fd_, pending_.bytes.Data() + end_, kChunk);
+        if (count > 0) {
+            Took(end_, static_cast<std::size_t>(count));
+            return;
+        }
+        if (count == 0) {
+            EndInput();
+            return;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            throw InputError(errno, std::generic_category());
+        }
+    }
+}
+
+// count bytes read at from: the whole lines among them join the pending
+// ones, and a line past the limit is dropped as it comes.
+void BlockReader::Took(std::size_t from, std::size_t count) {
+    char* data = pending_.bytes.Data();
+    end_ = from + count;
+    lineGoesOn_ = false;
+    if (skipping_) {
+        const auto* newline = static_cast<const char*>(std::memchr(data + from, '\n', count));
+        if (newline == nullptr) {
+            end_ = from;
+            lineGoesOn_ = true;
+            return;
+        }
+        pending_.tooLong.push_back(from);
+        const auto rest = static_cast<std::size_t>(data + end_ - newline);
+        std::memmove(data + from, newline, rest);
+        end_ = from + rest;
+        skipping_ = false;
+    }
+    if (const void* last = memrchr(data + from, '\n', end_ - from)) {
+        pending_.size = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+    } else {
+        lineGoesOn_ = true;
+    }
+    if (end_ - pending_.size > maxLength_) {
+        skipping_ = true;
+        end_ = pending_.size;
+    }
+}
+
+void BlockReader::EndInput() {
+    ended_ = true;
+    if (skipping_) {
+        pending_.tooLong.push_back(end_);
+        skipping_ = false;
+    } else if (end_ == pending_.size) {
+        return;
+    }
+    pending_.bytes.Data()[end_++] = '\n';
+    pending_.size = end_;
+}
+
+// The whole lines go as they stand; the line under way moves to the front
+// of the bytes the block gives back.
+void BlockReader::Hand(Block& block) {
+    std::swap(block.bytes, pending_.bytes);
+    block.size = std::exchange(pending_.size, 0);
+    block.tooLong.swap(pending_.tooLong);
+    pending_.tooLong.clear();
+    const std::size_t underWay = end_ - block.size;
+    if (pending_.bytes.Capacity() > kKeptCapacity) {
+        pending_.bytes.Release();
+    }
+    pending_.bytes.Reserve(underWay + kChunk + 1);
+    std::memcpy(pending_.bytes.Data(), block.bytes.Data() + block.size, underWay);
+    end_ = underWay;
+}
+
+}  // namespace kvur::cli
