@@ -37,6 +37,10 @@ std::string AnswerRequest(std::string_view line, char separator);
 // out's AppendPastEnd throws (a descriptor's failed write).
 void AppendAnswer(std::string_view line, char separator, TextSink& out);
 
+// The longest request line that a reader of requests takes unless told
+// otherwise, without its line end: 64 MiB (kvur-cli --max-request, the page).
+inline constexpr std::size_t kDefaultMaxRequest = std::size_t{1} << 26;
+
 // The BadRequest answer to a line longer than limit bytes.
 void AppendTooLongAnswer(std::size_t limit, TextSink& out);
 

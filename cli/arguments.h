@@ -21,12 +21,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "answer/answer.h"
+
 namespace kvur::cli {
 
 enum class Mode { Evaluate, Batch, Help, Version };
 
-// The longest request line --batch reads, without its line end: 64 MiB.
-inline constexpr std::size_t kDefaultMaxRequest = std::size_t{1} << 26;
+using answer::kDefaultMaxRequest;
 // The most threads --jobs asks for; each brings two blocks of memory.
 inline constexpr unsigned kMaxJobs = 1024;
 

@@ -18,7 +18,6 @@
 #include "answer/answer.h"
 #include "answer/json.h"
 #include "answer/solve_equation.h"
-#include "cli/arguments.h"
 #include "evaluation/decimal_separator.h"
 #include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
@@ -123,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE char* kvur_input(std::size_t size) {
 // line is longer than kvur-cli --batch reads by default or the memory cannot
 // grow that far, which kvur_answer then answers.
 EMSCRIPTEN_KEEPALIVE char* kvur_request(std::size_t size) {
-    if (size > kvur::cli::kDefaultMaxRequest) {
+    if (size > kvur::answer::kDefaultMaxRequest) {
         input = std::string();
         held = Input::TooLong;
         return nullptr;
@@ -141,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE const char* kvur_answer() {
             kvur::answer::AppendAnswer(input, separator, result);
             break;
         case Input::TooLong:
-            kvur::answer::AppendTooLongAnswer(kvur::cli::kDefaultMaxRequest, result);
+            kvur::answer::AppendTooLongAnswer(kvur::answer::kDefaultMaxRequest, result);
             break;
         case Input::NoMemory:
             WriteOutOfMemoryAnswer();
