@@ -4,24 +4,13 @@
 // gets one answer object, the one kvur-cli --batch prints for its line.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { after, before, test } from 'node:test';
-import { kvurCli, launch, nativeEnvironment, openPage, startServer } from './browser.mjs';
+import { test } from 'node:test';
+import { kvurCli, nativeEnvironment, openPage, servedSite } from './browser.mjs';
 
 // kvur-cli --batch's longest request line by default.
 const maxRequest = 1 << 26;
 
-let browser;
-let server;
-let url;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedSite();
 
 // kvur-cli --batch's answers to the lines (strings or Buffers), as objects.
 function nativeAnswers(lines) {
@@ -36,7 +25,7 @@ function nativeAnswers(lines) {
 const paddedLine = (size) => `{"parse":"1.5"${' '.repeat(size - 15)}}`;
 
 test('a request longer than kvur-cli reads gets its answer, in every form, and the page goes on', { timeout: 120_000 }, async () => {
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(served.browser, served.url);
   const sizes = [maxRequest, maxRequest + 1, 256 << 20];
   const expected = nativeAnswers(sizes.map(paddedLine));
   expected.push(expected[2]);  // {parse: 256 MiB of digits}: a line longer still
@@ -72,7 +61,7 @@ test('where the module\'s memory cannot grow, an answer says so and the next req
       return grow.call(this, pages);
     };
   });
-  const { page, errors } = await openPage(browser, url, { before });
+  const { page, errors } = await openPage(served.browser, served.url, { before });
   const answered = await page.evaluate(() => {
     const long = '1'.repeat(32 << 20);
     window.refuseMemory = true;
@@ -96,7 +85,7 @@ test('where the module\'s memory cannot grow, an answer says so and the next req
 });
 
 test('a lone surrogate is answered as the line with its \\u escape, whether the request is an object or a string', async () => {
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(served.browser, served.url);
   // Each line as JSON.stringify writes it: a lone surrogate as its \u escape.
   const lines = [
     '{"parse":"1\\ud800"}',
@@ -120,7 +109,7 @@ test('a lone surrogate is answered as the line with its \\u escape, whether the 
 });
 
 test('a Uint8Array is answered by the bytes it views, whatever its length says; an impostor is refused', async () => {
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(served.browser, served.url);
   const line = '{"a":"1","b":"5","c":"6"}';
   const [expected] = nativeAnswers([line]);
   const views = await page.evaluate((text) => {
@@ -151,7 +140,7 @@ test('a Uint8Array is answered by the bytes it views, whatever its length says; 
 });
 
 test('an evaluation request object gets the answer of its line, whatever its keys and texts', async () => {
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(served.browser, served.url);
   const long = '1'.repeat(70000);
   const requests = [
     { c: '6', a: '1', b: '5' },

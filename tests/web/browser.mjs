@@ -5,6 +5,7 @@
 // (build/web, or KVUR_SITE) served on 127.0.0.1.
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
@@ -58,6 +59,22 @@ export async function launch(languages = 'en-US') {
 export async function startServer(port = 0) {
   const server = await serve(site, port);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// The site's server and a browser for the tests of one file: started before
+// them, closed after them; its fields are there once they start.
+//   const served = servedSite();  … openPage(served.browser, served.url)
+export function servedSite() {
+  const served = {};
+  before(async () => {
+    Object.assign(served, await startServer());
+    served.browser = await launch();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }
 
 // The families of the fonts that the page has loaded from the site.

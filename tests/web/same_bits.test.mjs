@@ -6,24 +6,13 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { kvurCli, launch, nativeBuild, nativeEnvironment, openPage, startServer } from './browser.mjs';
+import { test } from 'node:test';
+import { kvurCli, nativeBuild, nativeEnvironment, openPage, servedSite } from './browser.mjs';
 
 const count = process.env.KVUR_CROSS_REQUESTS ?? '120000';
 const strictUtf8 = new TextDecoder('utf-8', { fatal: true });
 
-let browser;
-let server;
-let url;
-
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedSite();
 
 function lines(bytes) {
   const all = [];
@@ -60,7 +49,7 @@ test('the page answers the cross-check requests exactly as kvur-cli --batch', { 
   const objects = requests.filter((request) => request.object).length;
   assert.ok(objects > 0.99 * requests.length, `${objects} of ${requests.length} requests are objects`);
 
-  const { page, errors } = await openPage(browser, url);
+  const { page, errors } = await openPage(served.browser, served.url);
   const answered = [];
   for (let at = 0; at < requests.length; at += 10000) {
     const chunk = requests.slice(at, at + 10000);

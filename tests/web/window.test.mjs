@@ -2,28 +2,20 @@
 // The window in the page, used as a person would: typing, clicking and
 // pressing keys, and reading what the page shows.
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, test } from 'node:test';
-import { formOf, launch, loadedFonts, needsChromium, openPage, startServer } from './browser.mjs';
+import { before, beforeEach, describe, test } from 'node:test';
+import { formOf, launch, loadedFonts, needsChromium, openPage, servedSite } from './browser.mjs';
 
-let browser;
-let server;
-let url;
+const served = servedSite();
 let form;
 let page;
 let errors;
 
 before(async () => {
   form = await formOf();
-  ({ server, url } = await startServer());
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 beforeEach(async () => {
   await page?.close();
-  ({ page, errors } = await openPage(browser, url));
+  ({ page, errors } = await openPage(served.browser, served.url));
 });
 
 // "#c0dcc0" → "rgb(192, 220, 192)", as the browser computes a colour.
@@ -291,7 +283,7 @@ describe('decimal separator', () => {
     test(`is the browser's ${when}`, async () => {
       const german = await launch('de-DE,de');
       try {
-        const opened = await openPage(german, url, { before });
+        const opened = await openPage(german, served.url, { before });
         const answer = async () => assert.deepEqual(await opened.page.evaluate(
           () => [navigator.languages, window.kvur.answer({ format: '3ff8000000000000' })]), [['de-DE', 'de'], { text: '1,5' }]);
         if (first === 'answer') await answer();
@@ -309,7 +301,7 @@ describe('decimal separator', () => {
 
   test("follows the browser's languages, read again when they change", async () => {
     await page.close();
-    ({ page, errors } = await openPage(browser, url, {
+    ({ page, errors } = await openPage(served.browser, served.url, {
       // Held in the document, which Firefox's scripts before the page
       // share with the page, where its globals are their own.
       before: (p) => p.evaluateOnNewDocument(() => {
@@ -407,7 +399,7 @@ describe('a small screen', () => {
   test('narrower than the form, the form is drawn to its width; as wide or wider, one CSS pixel per form pixel', async () => {
     const phone = { width: 375, height: 667 };
     await page.close();
-    ({ page, errors } = await openPage(browser, url, { before: (p) => p.setViewport(phone) }));
+    ({ page, errors } = await openPage(served.browser, served.url, { before: (p) => p.setViewport(phone) }));
     await fill('1', '5', '6');
     await page.click('#Button1');
     await page.click('#Button2');
