@@ -20,7 +20,16 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
     return plain;
 }();
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: g++ 12 at -O3 takes "\"" + std::string(text) for an
+// overlapping copy (-Wrestrict), a false alarm that -Werror would stop at.
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 
