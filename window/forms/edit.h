@@ -120,18 +120,21 @@ private:
         Kind kind = Kind::Other;
     };
     // A part of the text, laid out from `start`: the characters in view,
-    // and the preedit text of an input method where the caret is among them.
+    // and the preedit text of an input method where the caret is among them
+    // (edit_view.cpp).
     struct Chunk;
 
     int selectionBegin() const { return std::min(anchor_, cursor_); }
     int selectionEnd() const { return std::max(anchor_, cursor_); }
     bool hasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
-    // Whether the key has a meaning in the box; runKey runs it.
+    // The keys (edit.cpp). Whether the key has a meaning in the box; runKey
+    // runs it.
     bool handlesKey(const QKeyEvent& event) const;
     void runKey(const QKeyEvent& event);
 
-    // The edits: `length` characters from `position` replaced by `text`,
-    // the caret after it, as one step of `kind`.
+    // The edits and Undo's steps (edit_undo.cpp; the clipboard's, edit.cpp):
+    // `length` characters from `position` replaced by `text`, the caret
+    // after it, as one step of `kind`.
     void replace(int position, int length, const QString& text, Kind kind);
     void replaceSelection(const QString& text, Kind kind);
     void erase(bool forward, bool word);
@@ -150,7 +153,8 @@ private:
     // Ends the step being typed, so that the next edit starts one.
     void separate() { separated_ = true; }
 
-    // Caret and selection.
+    // Caret and selection (edit_caret.cpp; the primary selection's,
+    // edit.cpp).
     void moveCursor(int position, bool mark);
     void setAnchorAndCursor(int anchor, int cursor);
     int nextCursorPosition(int position, bool word) const;
@@ -160,7 +164,7 @@ private:
     void offerSelection() const;
     void releaseSelectionClipboard() const;
 
-    // The view.
+    // The view (edit_view.cpp).
     QRect textRect() const;
     // From `start`, as many characters as are `width` pixels wide or more.
     Chunk layOutFrom(int start, int width) const;
