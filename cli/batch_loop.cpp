@@ -155,7 +155,8 @@ private:
         std::exception_ptr failure;  // what ended the answering before the block's end
     };
 
-    Slot& SlotOf(std::uint64_t n) { return slots_[n % slots_.size()]; }
+    // The remainder is below the ring's size, so a 32-bit size_t holds it.
+    Slot& SlotOf(std::uint64_t n) { return slots_[static_cast<std::size_t>(n % slots_.size())]; }
 
     void Answer() {
         std::unique_lock lock(mutex_);
