@@ -108,6 +108,19 @@ public:
         return storage;
     }
 
+    // The key at pos_ (its '"') when it is "a", "b" or "c" as plain bytes,
+    // the usual request's, passed without decoding it as a string; else
+    // false, pos_ unmoved.
+    bool PassCoefficientKey(Key& key) {
+        if (line_.size() - pos_ < 3 || line_[pos_ + 2] != '"' || line_[pos_ + 1] < 'a' || line_[pos_ + 1] > 'c') {
+            return false;
+        }
+        static_assert(Key::A == Key{0} && Key::B == Key{1} && Key::C == Key{2});
+        key = static_cast<Key>(line_[pos_ + 1] - 'a');
+        pos_ += 3;
+        return true;
+    }
+
 private:
     // Past the bytes at pos_ that a string holds as they are; a local
     // pointer, as the loop is the reader's hottest.
@@ -219,7 +232,10 @@ void Request::ReadMembers(LineReader& reader) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         reader.Require('"', "expected a key in double quotes");
-        const Key key = KeyNamed(reader.String(keyText), keyColumn);
+        Key key;
+        if (!reader.PassCoefficientKey(key)) {
+            key = KeyNamed(reader.String(keyText), keyColumn);
+        }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
             throw BadRequestAt(keyColumn, QuotedKeyName(key) + " is given twice");
