@@ -107,6 +107,26 @@ TEST(BatchRequest, BadRequestSaysWhatAndWhere) {
     }
 }
 
+// The reader takes a string's plain bytes several at a time: whatever ends
+// a run of them is found at every place in a word, and only there.
+TEST(BatchRequest, FindsWhatEndsPlainBytesAtEveryPlace) {
+    const std::string tail(9, '1');
+    for (std::size_t k = 0; k < 17; ++k) {
+        const std::string head = R"({"parse":")" + std::string(k, '1');
+        const std::string column = "column " + std::to_string(head.size() + 1) + ": ";
+        SCOPED_TRACE(k);
+        EXPECT_EQ(json::parse(Answer(head + "\u0032" + tail + "\"}")), json::parse(Answer(head + "2" + tail + "\"}")));
+        EXPECT_EQ(json::parse(Answer(head + "\x1f" + tail + "\"}")).at("message"),
+                  column + R"(a control character in a string must be written as \u00XX)");
+        EXPECT_EQ(json::parse(Answer(head + "\xff" + tail + "\"}")).at("message"),
+                  column + "a string that is not valid UTF-8");
+        EXPECT_EQ(json::parse(Answer(head + "\xc3\xa9" + tail + "\"}")).at("message"),
+                  "'" + std::string(k, '1') + "\xc3\xa9" + tail + "' is not a valid floating point value");
+        EXPECT_EQ(json::parse(Answer(head + "2\"}" + tail)).at("message"),
+                  "column " + std::to_string(head.size() + 4) + ": text after the closing '}'");
+    }
+}
+
 TEST(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
     for (std::string_view separator : {"0", "9", "e", "E", "+", "-", " ", "\\t", "\\u0000", "\u007f"}) {
         std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
