@@ -121,7 +121,8 @@ TEST(BatchRequest, FindsWhatEndsPlainBytesAtEveryPlace) {
         EXPECT_EQ(json::parse(Answer(head + "\xff" + tail + "\"}")).at("message"),
                   column + "a string that is not valid UTF-8");
         EXPECT_EQ(json::parse(Answer(head + "\xc3\xa9" + tail + "\"}")).at("message"),
-                  "'" + std::string(k, '1') + "\xc3\xa9" + tail + "' is not a valid floating point value");
+                  std::string("'").append(k, '1').append("\xc3\xa9").append(tail).append(
+                      "' is not a valid floating point value"));
         EXPECT_EQ(json::parse(Answer(head + "2\"}" + tail)).at("message"),
                   "column " + std::to_string(head.size() + 4) + ": text after the closing '}'");
     }
