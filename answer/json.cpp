@@ -18,36 +18,27 @@ constexpr std::array<bool, 256> kVerbatim = [] {
     return verbatim;
 }();
 
-// The eight hex digits of word as the bytes of a 64-bit value, the first
-// digit in the top byte: each nibble is spread to a byte of its own, then
-// '0' is added, and 'a' − '0' − 10 more where the nibble is above 9.
-constexpr std::uint64_t HexDigitBytes(std::uint32_t word) {
-    std::uint64_t x = word;
-    x = (x | x << 16) & 0x0000ffff0000ffff;
-    x = (x | x << 8) & 0x00ff00ff00ff00ff;
-    x = (x | x << 4) & 0x0f0f0f0f0f0f0f0f;
-    const std::uint64_t letters = ((x + 0x0606060606060606) >> 4) & 0x0101010101010101;
-    return x + 0x3030303030303030 + letters * ('a' - '0' - 10);
-}
-static_assert(HexDigitBytes(0x09afbc3e) == 0x3039616662633365);  // "09afbc3e"
-
-// The eight bytes of value from the top one down (the compiler makes this
-// one byte swap and store).
-void StoreFromTop(char* text, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        text[i] = static_cast<char>(value >> (56 - 8 * i));
+// The two hex digits of each byte value, the high one first.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        pairs[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xf]};
     }
-}
+    return pairs;
+}();
 
 struct HexText {
     char digits[16];
 };
 
-// All sixteen hex digits of value.
+// All sixteen hex digits of value, a byte's two digits at a time from the
+// table (fewer instructions than spreading nibbles over a 64-bit word).
 HexText SixteenHexDigits(std::uint64_t value) {
     HexText text;
-    StoreFromTop(text.digits, HexDigitBytes(static_cast<std::uint32_t>(value >> 32)));
-    StoreFromTop(text.digits + 8, HexDigitBytes(static_cast<std::uint32_t>(value)));
+    for (int i = 7; i >= 0; --i) {
+        std::memcpy(text.digits + 2 * i, kHexPairs[value & 0xff].data(), 2);
+        value >>= 8;
+    }
     return text;
 }
 

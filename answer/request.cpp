@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "answer/request.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "evaluation/utf8.h"
@@ -19,6 +21,27 @@ constexpr std::array<bool, 256> kPlainBytes = [] {
     }
     return plain;
 }();
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// The high bit of each byte of word that kPlainBytes refuses. A byte's
+// subtraction borrows from the byte above only where that byte is itself
+// marked, so the lowest mark is always a true one; marks above it may not be.
+constexpr std::uint64_t NotPlainMarks(std::uint64_t word) {
+    const std::uint64_t quote = word ^ ('"' * kEachByte);
+    const std::uint64_t backslash = word ^ ('\\' * kEachByte);
+    const std::uint64_t control = word - 0x20 * kEachByte;  // below 0x20: the high bit set
+    const std::uint64_t zeroQuote = (quote - kEachByte) & ~quote;
+    const std::uint64_t zeroBackslash = (backslash - kEachByte) & ~backslash;
+    return (word | control | zeroQuote | zeroBackslash) & kHighBits;
+}
+static_assert(NotPlainMarks(0x3736353433323130) == 0);                         // "01234567"
+static_assert(std::countr_zero(NotPlainMarks(0x3736352233323130)) / 8 == 4);  // '"' fifth
+static_assert(std::countr_zero(NotPlainMarks(0x37363534335c3130)) / 8 == 2);  // '\\' third
+static_assert(std::countr_zero(NotPlainMarks(0x3736353433321f30)) / 8 == 1);  // 0x1f second
+static_assert(std::countr_zero(NotPlainMarks(0x37363534c3a93130)) / 8 == 2);  // UTF-8 third
+static_assert(std::countr_zero(NotPlainMarks(0x7f20212200000000)) / 8 == 0);  // 0x00 first
 
 // Built by appending: g++ 12 at -O3 takes "\"" + std::string(text) for an
 // overlapping copy (-Wrestrict), a false alarm that -Werror would stop at.
@@ -108,12 +131,39 @@ public:
         return storage;
     }
 
+    // The key at pos_ (its '"') when it is "a", "b" or "c" as plain bytes,
+    // the usual request's, passed without decoding it as a string; else
+    // false, pos_ unmoved.
+    bool PassCoefficientKey(Key& key) {
+        if (line_.size() - pos_ < 3 || line_[pos_ + 2] != '"' || line_[pos_ + 1] < 'a' || line_[pos_ + 1] > 'c') {
+            return false;
+        }
+        static_assert(Key::A == Key{0} && Key::B == Key{1} && Key::C == Key{2});
+        key = static_cast<Key>(line_[pos_ + 1] - 'a');
+        pos_ += 3;
+        return true;
+    }
+
 private:
     // Past the bytes at pos_ that a string holds as they are; a local
-    // pointer, as the loop is the reader's hottest.
+    // pointer, as the loop is the reader's hottest. Eight bytes at a time
+    // while eight are left (on a little-endian machine, where the first
+    // byte is the lowest), then one at a time.
     void SkipPlainBytes() {
         const char* at = line_.data() + pos_;
         const char* end = line_.data() + line_.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - at >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, at, sizeof word);
+                if (const std::uint64_t marks = NotPlainMarks(word); marks != 0) {
+                    pos_ = static_cast<std::size_t>(at - line_.data()) +
+                           static_cast<std::size_t>(std::countr_zero(marks) / 8);
+                    return;
+                }
+                at += 8;
+            }
+        }
         while (at != end && kPlainBytes[static_cast<unsigned char>(*at)]) {
             ++at;
         }
@@ -219,7 +269,10 @@ void Request::ReadMembers(LineReader& reader) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         reader.Require('"', "expected a key in double quotes");
-        const Key key = KeyNamed(reader.String(keyText), keyColumn);
+        Key key;
+        if (!reader.PassCoefficientKey(key)) {
+            key = KeyNamed(reader.String(keyText), keyColumn);
+        }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
             throw BadRequestAt(keyColumn, QuotedKeyName(key) + " is given twice");

@@ -356,6 +356,22 @@ Extended Divide(Extended a, Extended b, FloatFlags& flags) {
 }
 
 Extended RoundToInteger(Extended a, FloatFlags& flags) {
+    if (IsNormal(a)) {
+        // From 1 up to 2^63 the whole part and the bits below it share the
+        // 64-bit significand: rounded there as RoundRightShift would, the
+        // whole number (at least 1, at most 2^63) only normalised again.
+        const int exponent = (a.signExponent & kExponentMask) - kExtendedBias;
+        if (exponent >= 0 && exponent < 63) {
+            const int shift = 63 - exponent;
+            const uint64_t half = uint64_t{1} << (shift - 1);
+            const uint64_t rest = a.significand & ((half << 1) - 1);
+            uint64_t whole = a.significand >> shift;
+            if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+            flags.inexact = flags.inexact || rest != 0;
+            const int zeros = std::countl_zero(whole);
+            return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
+        }
+    }
     const Unpacked ua = Unpack(a);
     if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
     // From 2^63 on every extended value is a whole number.

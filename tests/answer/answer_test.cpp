@@ -79,6 +79,13 @@ TEST(BatchRequest, BadRequestSaysWhatAndWhere) {
         {"", "column 1: the line holds no request"},
         {R"(["parse","1"])", "column 1: a request is a JSON object, which opens with '{'"},
         {R"({"parse":"1","parse":"2"})", R"(column 14: "parse" is given twice)"},
+        {R"({"b":"1","\u0062":"2"})", R"(column 10: "b" is given twice)"},
+        {R"({"\u0063":"1","c":"2"})", R"(column 15: "c" is given twice)"},
+        {R"({"d":"1"})", R"(column 2: unknown key "d")"},
+        {R"({"`":"1"})", R"(column 2: unknown key "`")"},
+        {R"({"C":"1"})", R"(column 2: unknown key "C")"},
+        {R"({"a)", "column 2: the string is not closed"},
+        {R"({"a")", "column 5: the request ends before its closing '}'"},
         {R"({"parse":[[[[[[[[)", R"(column 10: the value of "parse" must be a string)"},
         {R"({"parse":"1"} {"parse":"2"})", "column 15: text after the closing '}'"},
         {R"({"parse":"1")", "column 13: the request ends before its closing '}'"},
@@ -97,6 +104,27 @@ TEST(BatchRequest, BadRequestSaysWhatAndWhere) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(json::parse(Answer(c.line)).at("message"), c.message) << c.line;
+    }
+}
+
+// The reader takes a string's plain bytes several at a time: whatever ends
+// a run of them is found at every place in a word, and only there.
+TEST(BatchRequest, FindsWhatEndsPlainBytesAtEveryPlace) {
+    const std::string tail(9, '1');
+    for (std::size_t k = 0; k < 17; ++k) {
+        const std::string head = R"({"parse":")" + std::string(k, '1');
+        const std::string column = "column " + std::to_string(head.size() + 1) + ": ";
+        SCOPED_TRACE(k);
+        EXPECT_EQ(json::parse(Answer(head + "\u0032" + tail + "\"}")), json::parse(Answer(head + "2" + tail + "\"}")));
+        EXPECT_EQ(json::parse(Answer(head + "\x1f" + tail + "\"}")).at("message"),
+                  column + R"(a control character in a string must be written as \u00XX)");
+        EXPECT_EQ(json::parse(Answer(head + "\xff" + tail + "\"}")).at("message"),
+                  column + "a string that is not valid UTF-8");
+        EXPECT_EQ(json::parse(Answer(head + "\xc3\xa9" + tail + "\"}")).at("message"),
+                  std::string("'").append(k, '1').append("\xc3\xa9").append(tail).append(
+                      "' is not a valid floating point value"));
+        EXPECT_EQ(json::parse(Answer(head + "2\"}" + tail)).at("message"),
+                  "column " + std::to_string(head.size() + 4) + ": text after the closing '}'");
     }
 }
 

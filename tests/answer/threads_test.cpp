@@ -39,6 +39,15 @@ std::string Report(const Solution& solution) {
     return report;
 }
 
+// "1,5" and the like, built by appending: g++ 12 at -O3 takes the
+// concatenation for an overlapping copy (-Wrestrict), a false alarm.
+std::string OneAndAHalf(char separator) {
+    std::string text = "1";
+    text += separator;
+    text += '5';
+    return text;
+}
+
 TEST(Threads, EachThreadGetsTheAnswersOfItsOwnSeparator) {
     struct Alone {
         std::vector<std::string> answers;
@@ -50,7 +59,7 @@ TEST(Threads, EachThreadGetsTheAnswersOfItsOwnSeparator) {
         for (std::string_view request : kRequests) {
             expected.answers.push_back(AnswerRequest(request, separator));
         }
-        expected.report = Report(SolveEquation("1", "0", "1" + std::string(1, separator) + "5", separator));
+        expected.report = Report(SolveEquation("1", "0", OneAndAHalf(separator), separator));
         alone.push_back(std::move(expected));
     }
     // Answered alone, the separators give different texts, or the test
@@ -63,7 +72,7 @@ TEST(Threads, EachThreadGetsTheAnswersOfItsOwnSeparator) {
     for (std::size_t t = 0; t < std::size(kSeparators); ++t) {
         threads.emplace_back([&, t] {
             const char separator = kSeparators[t];
-            const std::string c = "1" + std::string(1, separator) + "5";
+            const std::string c = OneAndAHalf(separator);
             start.arrive_and_wait();
             TextSink out;
             for (int round = 0; round < kRounds; ++round) {

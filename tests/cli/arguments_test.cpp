@@ -110,7 +110,7 @@ TEST(Arguments, UsageErrors) {
 }
 
 TEST(Arguments, HelpGivesTheDefaultLongestRequest) {
-    EXPECT_NE(kUsage.find("(" + std::to_string(kDefaultMaxRequest) + ")"), std::string_view::npos);
+    EXPECT_NE(kUsage.find(std::string("(").append(std::to_string(kDefaultMaxRequest)).append(")")), std::string_view::npos);
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST_P(BatchJobs, WritesTheAnswersBeforeAnEndlessLine) {
 TEST_P(BatchJobs, AStoppedBatchEndsOnAWholeAnswer) {
     // answers larger than a pipe's buffer, so that one is cut where the
     // reader has not read on
-    const std::string text = "x" + std::string(40000, 'y');
+    const std::string text = std::string("x").append(40000, 'y');
     const std::string answer = R"({"error":"EConvertError","message":"')" + text +
                                R"(' is not a valid floating point value"})";
     const TemporaryFile file;

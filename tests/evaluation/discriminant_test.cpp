@@ -102,6 +102,11 @@ TEST(ComputeDiscriminant, RoundsEachStepToExtendedAndTheResultOnce) {
         {"1e-200", "0", "1e-200", -0.0},
         {"0", "1e-160", "0", 1e-320},
         {"1", "1e8", "1", 9999999999999996},
+        // 4 × a at the edges of the double range, and of a zero's sign.
+        {"1.7976931348623157e308", "0", "-1e-300", std::bit_cast<double>(uint64_t{0x41c56e1fc2f8f358})},
+        {"4.9406564584124654e-324", "0", "-1e300", std::bit_cast<double>(uint64_t{0x3b37e43c8800759c})},
+        {"4.9406564584124654e-324", "1e-161", "0.3", std::bit_cast<double>(uint64_t{0x13})},
+        {"-0", "0", "1", 0},
     };
     for (const Discriminant& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);

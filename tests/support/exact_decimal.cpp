@@ -109,8 +109,13 @@ std::string WriteDecimal(const Decimal& d, char separator, Notation notation) {
     switch (notation) {
         case Notation::kFixed:
             if (d.exponent <= 0) {
-                return "0" + std::string(1, separator) +
-                       std::string(static_cast<std::size_t>(-d.exponent), '0') + g;
+                // Built by appending: g++ 12 at -O3 takes the concatenation
+                // for an overlapping copy (-Wrestrict), a false alarm.
+                std::string text = "0";
+                text += separator;
+                text.append(static_cast<std::size_t>(-d.exponent), '0');
+                text += g;
+                return text;
             }
             if (d.exponent >= length) {
                 return g + std::string(static_cast<std::size_t>(d.exponent - length), '0');

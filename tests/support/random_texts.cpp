@@ -244,7 +244,8 @@ uint64_t NearFifteenDigitBoundary(Random& random) {
                                                   "4999999999999", "500000000001", "49"};
     std::string text = "0." + SignificantDigits(random, 15);
     text += random.Pick(kTails);
-    text += "e" + std::to_string(random.Between(-310, 310));
+    text += 'e';
+    text += std::to_string(random.Between(-310, 310));
     return std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr));
 }
 
