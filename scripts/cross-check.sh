@@ -37,6 +37,11 @@ cross=(arm64 i386 armhf armel s390x ppc64el mips64el mipsel riscv64)
 for name in "${cross[@]}"; do
     configure[$name]="-DCMAKE_TOOLCHAIN_FILE=$root/cmake/${toolchain[$name]}.cmake -DCMAKE_CXX_FLAGS=-O2"
 done
+# The batch's options for each build: qemu-i386 (Debian 12's 7.2) never
+# finishes a batch on two threads or more, though the same program does
+# natively, so that build answers on one; the others on the default.
+declare -A batch_options=([i386]="--jobs 1")
+
 # Only what the comparison runs: kvur-cli, and for the cross builds the
 # core's tests and the replay of the fuzz corpus through the core.
 cross_targets="kvur-cli tests/evaluation/all kvur_fuzz_replay"
@@ -100,8 +105,8 @@ for name in "${native[@]}" "${cross[@]}"; do
     [ -z "${toolchain[$name]:-}" ] || targets=$cross_targets
     # shellcheck disable=SC2086
     cmake --build "$dir" --target $targets
-    # shellcheck disable=SC2046  # the emulator's command line is split on purpose
-    $(emulator "$name") "$dir/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/$name.jsonl" &
+    # shellcheck disable=SC2046,SC2086  # the emulator's command line and the options are split on purpose
+    $(emulator "$name") "$dir/cli/kvur-cli" --batch ${batch_options[$name]:-} <"$work/requests.jsonl" >"$work/$name.jsonl" &
     answering[$name]=$!
 done
 
