@@ -13,6 +13,7 @@
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
 #include "evaluation/parse_number.h"
+#include "evaluation/report.h"
 
 namespace kvur::answer {
 namespace {
@@ -73,6 +74,49 @@ void AppendBadRequest(TextSink& out, std::string_view message) {
     AppendFailure(out, "BadRequest", [message](auto&& write) { write(message); });
 }
 
+// The answer to an evaluation through out (a TextSink, a TextCount or a
+// TextCursor); report(out, piece) writes the report's pieces.
+template <class Out, class WriteReportPiece>
+void WriteSolution(const Solution& solution, std::string_view dText, Out& out, WriteReportPiece&& report) {
+    out.Append(R"({"a":")");
+    AppendDoubleBits(out, solution.coefficients.a);
+    out.Append(R"(","b":")");
+    AppendDoubleBits(out, solution.coefficients.b);
+    out.Append(R"(","c":")");
+    AppendDoubleBits(out, solution.coefficients.c);
+    out.Append(R"(","d":")");
+    AppendDoubleBits(out, solution.discriminant);
+    out.Append(R"(","report":")");
+    WriteDiscriminantReport(solution.a, solution.b, solution.c, dText,
+                            [&out, &report](std::string_view piece) { report(out, piece); });
+    out.Append(R"(","verdict":")");
+    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
+    out.Append("\"}");
+}
+
+// The report is the texts as they stood in the request, literals and D in
+// digits and the separator: all verbatim but for an escaped text or a
+// separator that JSON escapes. A verbatim answer has a size known ahead and
+// is written into room made for it at once.
+void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out) {
+    const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
+    const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
+    if (textsVerbatim && JsonVerbatim(solution.separator)) {
+        TextCount count;
+        WriteSolution(solution, dText.View(), count, verbatim);
+        if (char* room = out.Room(count.Size())) {
+            TextCursor cursor(room);
+            WriteSolution(solution, dText.View(), cursor, verbatim);
+            out.Wrote(count.Size());
+            return;
+        }
+        WriteSolution(solution, dText.View(), out, verbatim);
+        return;
+    }
+    WriteSolution(solution, dText.View(), out,
+                  [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); });
+}
+
 void AppendEvaluation(const Request& request, char separator, TextSink& out) {
     for (Key key : {Key::A, Key::B, Key::C}) {
         if (!request.Has(key)) {
@@ -86,31 +130,8 @@ void AppendEvaluation(const Request& request, char separator, TextSink& out) {
         AppendFailure(out, outcome.GetFailure());
         return;
     }
-    const Solution& solution = outcome.Value();
-    out.Append(R"({"a":")");
-    AppendDoubleBits(out, solution.coefficients.a);
-    out.Append(R"(","b":")");
-    AppendDoubleBits(out, solution.coefficients.b);
-    out.Append(R"(","c":")");
-    AppendDoubleBits(out, solution.coefficients.c);
-    out.Append(R"(","d":")");
-    AppendDoubleBits(out, solution.discriminant);
-    out.Append(R"(","report":")");
-    // The report is the texts as they stood in the request, literals and
-    // D in digits and the separator: all verbatim but for an escaped text
-    // or a separator that JSON escapes.
-    const bool verbatim = request.Verbatim(Key::A) && request.Verbatim(Key::B) &&
-                          request.Verbatim(Key::C) && JsonVerbatim(solution.separator);
-    solution.WriteReport([&out, verbatim](std::string_view piece) {
-        if (verbatim) {
-            out.Append(piece);
-        } else {
-            AppendJsonEscaped(out, piece);
-        }
-    });
-    out.Append(R"(","verdict":")");
-    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
-    out.Append("\"}");
+    AppendSolution(outcome.Value(), request.Verbatim(Key::A) && request.Verbatim(Key::B) && request.Verbatim(Key::C),
+                   out);
 }
 
 void AppendParse(const Request& request, char separator, TextSink& out) {

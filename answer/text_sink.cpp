@@ -11,6 +11,11 @@ void TextSink::AppendPastEnd(std::string_view text) {
     Append(text);
 }
 
+bool TextSink::MakeRoom(std::size_t size) {
+    buffer_.resize(std::max(2 * buffer_.size(), used_ + size));
+    return true;
+}
+
 std::string TextSink::Take() {
     buffer_.resize(used_);
     used_ = 0;

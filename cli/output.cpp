@@ -52,4 +52,9 @@ void Output::AppendPastEnd(std::string_view text) {
     }
 }
 
+bool Output::MakeRoom(std::size_t size) {
+    Flush();
+    return size <= Capacity();
+}
+
 }  // namespace kvur::cli

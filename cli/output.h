@@ -31,6 +31,7 @@ private:
     static constexpr std::size_t kBlock = 1 << 16;
 
     void AppendPastEnd(std::string_view text) override;
+    bool MakeRoom(std::size_t size) override;
 
     int fd_;
 };

@@ -124,11 +124,18 @@ bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
 // RoundToFormat for the extended format, with the common case done in two
 // 64-bit halves: a result that is normal and stays finite whatever the
 // rounding does keeps the high half, is never tiny, and cannot overflow.
-Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
+// Out of line, so that the common case stays small enough to be inlined
+// into every operation.
+[[gnu::noinline]] Extended RoundToExtendedAtEdges(bool negative, int exponent, UInt128 significand,
+                                                  FloatFlags& flags) {
+    return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
+}
+
+inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
     const int leadingZeros = significand.LeadingZeros();
     int biased = exponent - leadingZeros + kExtendedBias;
     if (biased < 1 || biased >= kExponentMask - 1) {
-        return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
+        return RoundToExtendedAtEdges(negative, exponent, significand, flags);
     }
     significand <<= leadingZeros;
     uint64_t kept = significand.High();
@@ -319,7 +326,9 @@ Extended Add(Extended a, Extended b, FloatFlags& flags) {
 }
 
 Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
-    // A NaN keeps its sign: only numbers are negated.
+    // A NaN keeps its sign: only numbers are negated. A normal b is a number,
+    // and Add settles a's kind itself.
+    if (IsNormal(b)) return Add(a, Negate(b), flags);
     return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
 }
 

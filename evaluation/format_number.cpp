@@ -40,9 +40,11 @@ int EstimateDecimalExponent(Extended magnitude) {
     return ((binaryExponent * 19728) >> 16) + 1;
 }
 
-// |v| × 10^(18 − exponent) in extended arithmetic, rounded to a whole number.
-Extended ScaledToWhole(Extended magnitude, int exponent, FloatFlags& flags) {
-    return RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent, flags), flags);
+// |v| × 10^(18 − exponent) in extended arithmetic, rounded to a whole
+// number. For any estimate of the exponent that is exact or one off, that
+// number lies below 10^19, so below 2^64.
+uint64_t ScaledToWhole(Extended magnitude, int exponent, FloatFlags& flags) {
+    return UInt64FromIntegralExtended(RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent, flags), flags));
 }
 
 // The 18 leading digits of |v| as a whole number 10^17 ≤ N < 10^18, with
@@ -50,16 +52,14 @@ Extended ScaledToWhole(Extended magnitude, int exponent, FloatFlags& flags) {
 uint64_t EighteenDigits(Extended magnitude, int& exponent) {
     FloatFlags flags;
     exponent = EstimateDecimalExponent(magnitude);
-    Extended whole = ScaledToWhole(magnitude, exponent, flags);
-    if (UInt64FromIntegralExtended(whole) < kTenTo17) {
-        --exponent;
-        whole = ScaledToWhole(magnitude, exponent, flags);
-    }
-    if (UInt64FromIntegralExtended(whole) >= kTenTo18) {
-        whole = RoundToInteger(Divide(whole, T1[1], flags), flags);
+    uint64_t whole = ScaledToWhole(magnitude, exponent, flags);
+    if (whole < kTenTo17) whole = ScaledToWhole(magnitude, --exponent, flags);
+    if (whole >= kTenTo18) {
+        // A whole number below 2^64 is an extended value as it stands.
+        whole = UInt64FromIntegralExtended(RoundToInteger(Divide(ExtendedFromUInt64(whole), T1[1], flags), flags));
         ++exponent;
     }
-    return UInt64FromIntegralExtended(whole);
+    return whole;
 }
 
 // Rounds the 18 digits to 15 by the 16th alone (…499 is cut, …500 rounds
@@ -126,16 +126,6 @@ void WriteScientific(const DecimalForm& form, char separator, NumberText& text) 
 }
 
 }  // namespace
-
-void NumberText::Append(std::string_view piece) {
-    std::memcpy(chars_ + size_, piece.data(), piece.size());
-    size_ += piece.size();
-}
-
-void NumberText::Append(std::size_t count, char c) {
-    std::memset(chars_ + size_, c, count);
-    size_ += count;
-}
 
 NumberText FormatNumberText(double value, char separator) {
     // Read from its bits, exactly: nothing here depends on how the compiler

@@ -9,6 +9,7 @@
 //   largest double → "1.79769313486232E308"   +inf → "INF"   NaN → "NAN"
 // With ',' as separator 12.25 → "12,25". The text has at most 22 characters.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,14 @@ public:
     operator std::string_view() const { return View(); }  // NOLINT: it is a text
 
     // Only within kCapacity, which the number format never passes.
-    void Append(std::string_view piece);
-    void Append(std::size_t count, char c);
+    void Append(std::string_view piece) {
+        std::memcpy(chars_ + size_, piece.data(), piece.size());
+        size_ += piece.size();
+    }
+    void Append(std::size_t count, char c) {
+        std::memset(chars_ + size_, c, count);
+        size_ += count;
+    }
 
 private:
     char chars_[kCapacity];

@@ -18,15 +18,21 @@ std::string DiscriminantReport(std::string_view a, std::string_view b, std::stri
 // The same text handed to write(std::string_view) piece by piece, for a
 // writer that puts it straight where it goes without holding it whole:
 //   ("1", "5", "6", 1, '.') → "D=" "5" "*" "5" "-4*" "1" "*" "6" "=" "1"
+// With D already formatted: value is FormatNumber(D, separator).
+template <class Write>
+void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
+                             std::string_view value, Write&& write) {
+    for (std::string_view piece : {std::string_view("D="), b, std::string_view("*"), b,
+                                   std::string_view("-4*"), a, std::string_view("*"), c,
+                                   std::string_view("="), value}) {
+        write(piece);
+    }
+}
+
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c, double d,
                              char separator, Write&& write) {
-    const NumberText value = FormatNumberText(d, separator);
-    for (std::string_view piece : {std::string_view("D="), b, std::string_view("*"), b,
-                                   std::string_view("-4*"), a, std::string_view("*"), c,
-                                   std::string_view("="), value.View()}) {
-        write(piece);
-    }
+    WriteDiscriminantReport(a, b, c, FormatNumberText(d, separator).View(), write);
 }
 
 // By the sign of D alone, exactly (a NaN gives the last text):

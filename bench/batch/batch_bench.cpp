@@ -365,6 +365,10 @@ private:
             Append(text);
         }
     }
+    bool MakeRoom(std::size_t size) override {
+        Empty();
+        return size <= Capacity();
+    }
 };
 
 struct Pass {
