@@ -279,11 +279,11 @@ Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags)
 // a.significand × 2^63 (below 2^127), the second the remainder × 2^64; both
 // fit 64 bits because each remainder is below the divisor. The quotient lies
 // in (2^126, 2^128); the final remainder only tells whether it is exact,
-// which the sticky bit records.
-Extended DivideNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
-    const uint64_t divisor = b.significand;
-    const Quotient64 high = (UInt128{a.significand} << 63).DivideBy(divisor);
-    const Quotient64 low = UInt128::FromHalves(high.remainder, 0).DivideBy(divisor);
+// which the sticky bit records. divideBy(n) gives n / b.significand.
+template <class DivideBy>
+Extended DivideNumbers(Unpacked a, Unpacked b, DivideBy divideBy, FloatFlags& flags) {
+    const Quotient64 high = divideBy(UInt128{a.significand} << 63);
+    const Quotient64 low = divideBy(UInt128::FromHalves(high.remainder, 0));
     const uint64_t sticky = low.remainder != 0 ? 1 : 0;
     const UInt128 quotient = UInt128::FromHalves(high.quotient, low.quotient | sticky);
     // quotient / 2^127 × 2^(a.exponent − b.exponent) is a / b.
@@ -360,8 +360,16 @@ Extended Divide(Extended a, Extended b, FloatFlags& flags) {
             return Infinity(negative);
         }
         if (ua.kind == Kind::Zero) return Zero(negative);
-        return DivideNumbers(ua, ub, flags);
+        return DivideNumbers(ua, ub, [divisor = ub.significand](UInt128 n) { return n.DivideBy(divisor); }, flags);
     });
+}
+
+Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags) {
+    if (!IsNormal(a)) return Divide(a, b, flags);
+    const auto divideBy = [divisor = b.significand, inverse](UInt128 n) {
+        return DivideByInverse(n, divisor, inverse);
+    };
+    return DivideNumbers(UnpackNormal(a), UnpackNormal(b), divideBy, flags);
 }
 
 Extended RoundToInteger(Extended a, FloatFlags& flags) {

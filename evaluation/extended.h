@@ -46,6 +46,10 @@ Extended Add(Extended a, Extended b, FloatFlags& flags);
 Extended Subtract(Extended a, Extended b, FloatFlags& flags);
 Extended Multiply(Extended a, Extended b, FloatFlags& flags);
 Extended Divide(Extended a, Extended b, FloatFlags& flags);
+// Divide(a, b) for a normal b whose significand's inverse (InverseOf of
+// uint128.h) is worked out ahead, as the power-of-ten tables have it: the
+// same result, by multiplications instead of a division.
+Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags);
 // FRNDINT under round-to-nearest: 2.5 → 2, 3.5 → 4, -0.5 → -0.
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 

@@ -8,6 +8,7 @@
 //   0.00001 → "1E-5"  999999999999999.5 → "1E15"   -1.5e-7 → "-1.5E-7"
 //   largest double → "1.79769313486232E308"   +inf → "INF"   NaN → "NAN"
 // With ',' as separator 12.25 → "12,25". The text has at most 22 characters.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -20,7 +21,9 @@ class NumberText {
 public:
     static constexpr std::size_t kCapacity = 24;
 
-    std::string_view View() const { return {chars_, size_}; }
+    // size_ never passes kCapacity; the bound tells the compiler so, for the
+    // copies of a view that it inlines (g++ 12 warns of reads past the end).
+    std::string_view View() const { return {chars_, std::min(size_, kCapacity)}; }
     operator std::string_view() const { return View(); }  // NOLINT: it is a text
 
     // Only within kCapacity, which the number format never passes.

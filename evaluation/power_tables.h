@@ -5,8 +5,11 @@
 // exact (5^27 < 2^64); above, they carry one rounding each. A test derives
 // every entry again with exact integer arithmetic.
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "evaluation/extended.h"
+#include "evaluation/uint128.h"
 
 namespace kvur {
 
@@ -79,5 +82,19 @@ inline constexpr std::array<Extended, 10> T3 = {{
     {0x7525, 0xc46052028a20979b},  // 10^4096
     {0x7bca, 0xae3511626ed559f0},  // 10^4608
 }};
+
+// The inverses of the tables' significands (InverseOf), for dividing by
+// them: TInverse[k] belongs to T[k]; 0 for the unused entries.
+template <std::size_t size>
+constexpr std::array<uint64_t, size> InversesOf(const std::array<Extended, size>& table) {
+    std::array<uint64_t, size> inverses{};
+    for (std::size_t k = 0; k < size; ++k) {
+        if (table[k].significand >> 63 != 0) inverses[k] = InverseOf(table[k].significand);
+    }
+    return inverses;
+}
+inline constexpr std::array<uint64_t, 32> T1Inverse = InversesOf(T1);
+inline constexpr std::array<uint64_t, 16> T2Inverse = InversesOf(T2);
+inline constexpr std::array<uint64_t, 10> T3Inverse = InversesOf(T3);
 
 }  // namespace kvur

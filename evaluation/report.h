@@ -22,11 +22,18 @@ std::string DiscriminantReport(std::string_view a, std::string_view b, std::stri
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
                              std::string_view value, Write&& write) {
-    for (std::string_view piece : {std::string_view("D="), b, std::string_view("*"), b,
-                                   std::string_view("-4*"), a, std::string_view("*"), c,
-                                   std::string_view("="), value}) {
-        write(piece);
-    }
+    // Call by call, not from a list: each literal's size stays known to the
+    // writer inlined here.
+    write(std::string_view("D="));
+    write(b);
+    write(std::string_view("*"));
+    write(b);
+    write(std::string_view("-4*"));
+    write(a);
+    write(std::string_view("*"));
+    write(c);
+    write(std::string_view("="));
+    write(value);
 }
 
 template <class Write>

@@ -204,4 +204,36 @@ using UInt128 = NativeUInt128;
 using UInt128 = PortableUInt128;
 #endif
 
+// The inverse of a divisor with its top bit set, floor((2^128 − 1) /
+// divisor) − 2^64, for DivideByInverse:
+//   InverseOf(2^63) → 2^64 − 1      InverseOf(2^64 − 1) → 1
+constexpr uint64_t InverseOf(uint64_t divisor) {
+    // (2^128 − 1) − 2^64 · divisor has the high half ~divisor, below the
+    // divisor, so its quotient fits 64 bits.
+    return UInt128::FromHalves(~divisor, ~uint64_t{0}).DivideBy(divisor).quotient;
+}
+
+// n.DivideBy(divisor), for a divisor with its top bit set and n.High() <
+// divisor, by two multiplications with InverseOf(divisor) instead of a
+// division: Möller and Granlund's division by an invariant integer
+// ("Improved division by invariant integers", 2011, algorithm 4). The
+// estimate from the inverse is the quotient or one above it, and then at
+// most one below: each correction is checked on the remainder, so the result
+// is exact.
+template <class U>
+constexpr Quotient64 DivideByInverse(U n, uint64_t divisor, uint64_t inverse) {
+    const U estimate = U::Product(inverse, n.High()) + U::FromHalves(n.High() + 1, n.Low());
+    uint64_t quotient = estimate.High();
+    uint64_t remainder = n.Low() - quotient * divisor;  // modulo 2^64
+    if (remainder > estimate.Low()) {
+        --quotient;
+        remainder += divisor;
+    }
+    if (remainder >= divisor) {
+        ++quotient;
+        remainder -= divisor;
+    }
+    return {quotient, remainder};
+}
+
 }  // namespace kvur

@@ -78,6 +78,27 @@ TEST(ScaleByPowerOfTen, EdgesOfTheTables) {
 
 #ifdef KVUR_X87_LONG_DOUBLE
 
+// The tables' divisions by their prepared inverses are the plain ones, for
+// operands of every kind and every exponent.
+TEST(ScaleByPowerOfTen, DividesByTheTablesInversesAsByTheTables) {
+    testsupport::OperandSource source(512);
+    const auto expectSameQuotients = [&source](const auto& table, const auto& inverses, std::size_t first) {
+        for (std::size_t k = first; k < table.size(); ++k) {
+            for (int i = 0; i < 2000; ++i) {
+                const Extended a = source.Any();
+                FloatFlags plainFlags, preparedFlags;
+                const Extended plain = Divide(a, table[k], plainFlags);
+                const Extended prepared = Divide(a, table[k], inverses[k], preparedFlags);
+                ASSERT_EQ(prepared, plain) << Hex(a) << " / " << Hex(table[k]);
+                ASSERT_EQ(preparedFlags, plainFlags) << Hex(a) << " / " << Hex(table[k]);
+            }
+        }
+    };
+    expectSameQuotients(T1, T1Inverse, 0);
+    expectSameQuotients(T2, T2Inverse, 1);
+    expectSameQuotients(T3, T3Inverse, 1);
+}
+
 TEST(ScaleByPowerOfTen, AgreesWithTheHardwareSteps) {
     constexpr uint64_t kSeed = 20240612;
     testsupport::OperandSource source(kSeed);

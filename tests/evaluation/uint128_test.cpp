@@ -134,6 +134,37 @@ TYPED_TEST(UInt128Known, DividesByASixtyFourBitNumber) {
     }
 }
 
+static_assert(InverseOf(kTop) == kOnes && InverseOf(kOnes) == 1);
+
+// Division by a precomputed inverse gives what DivideBy gives, at the
+// corrections' edges (the largest high halves, low halves of all ones or
+// zeros) and for random operands.
+TYPED_TEST(UInt128Known, DividesByTheInverseAsByTheDivisor) {
+    using T = TypeParam;
+    testsupport::Random random(2027);
+    std::vector<uint64_t> divisors = {kTop, kTop + 1, kOnes, kOnes - 1, 0xcccccccccccccccd,
+                                      0x927ee4e60fa9962f, 0x8109443870cddd7d};
+    for (int i = 0; i < 40; ++i) divisors.push_back(random.Next() | kTop);
+    for (uint64_t divisor : divisors) {
+        const uint64_t inverse = InverseOf(divisor);
+        std::vector<Halves> dividends;
+        // Quotients whose estimate is still one short after the first
+        // correction: the second one is needed (found by search).
+        if (divisor == 0x927ee4e60fa9962f) dividends.push_back({0x927ee4e60fa995f9, 0xdd0c999c742ec185});
+        if (divisor == 0x8109443870cddd7d) dividends.push_back({0x3993e4936ae70257, 0xdf2599e78de01065});
+        for (uint64_t high : {uint64_t{0}, uint64_t{1}, divisor / 2, divisor - 1, random.Below(divisor)}) {
+            for (uint64_t low : {uint64_t{0}, uint64_t{1}, kTop, kOnes, random.Next()}) dividends.push_back({high, low});
+        }
+        for (const Halves& n : dividends) {
+            const T dividend = T::FromHalves(n.high, n.low);
+            const Quotient64 expected = dividend.DivideBy(divisor);
+            const Quotient64 q = DivideByInverse(dividend, divisor, inverse);
+            ASSERT_EQ(q.quotient, expected.quotient) << std::hex << n.high << ":" << n.low << " / " << divisor;
+            ASSERT_EQ(q.remainder, expected.remainder) << std::hex << n.high << ":" << n.low << " / " << divisor;
+        }
+    }
+}
+
 #ifdef __SIZEOF_INT128__
 // Operands that reach the edges: each half 0, 1, 2^63 − 1, 2^63, 2^64 − 1,
 // 2^32 ± 1, and random ones.
