@@ -114,11 +114,19 @@ Extended PackExtended(Rounded r) {
     return {static_cast<uint16_t>((r.negative ? 0x8000 : 0) | r.biasedExponent), r.significand};
 }
 
-// Round-half-even of a 64-bit `kept` by the bits below it, `rest` (their
-// top bit is the half); true when a carry leaves kept all zeros.
+// Whether round-half-even takes a 64-bit `kept` one up, by the bits below
+// it, `rest` (their top bit is the half): 0 or 1. Worked out without a
+// branch, as the rest is as likely above the half as below it, and a branch
+// on it is mispredicted about every other time.
+uint64_t RoundingIncrement(uint64_t kept, uint64_t rest, uint64_t half) {
+    return static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & kept & 1);
+}
+
+// kept rounded by rest; true when a carry leaves kept all zeros.
 bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
-    if (rest > half || (rest == half && (kept & 1) != 0)) return ++kept == 0;
-    return false;
+    const uint64_t increment = RoundingIncrement(kept, rest, half);
+    kept += increment;
+    return (increment & static_cast<uint64_t>(kept == 0)) != 0;
 }
 
 // RoundToFormat for the extended format, with the common case done in two
@@ -383,7 +391,7 @@ Extended RoundToInteger(Extended a, FloatFlags& flags) {
             const uint64_t half = uint64_t{1} << (shift - 1);
             const uint64_t rest = a.significand & ((half << 1) - 1);
             uint64_t whole = a.significand >> shift;
-            if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+            whole += RoundingIncrement(whole, rest, half);
             flags.inexact = flags.inexact || rest != 0;
             const int zeros = std::countl_zero(whole);
             return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
