@@ -284,7 +284,8 @@ void Request::ReadMembers(LineReader& reader) {
             throw reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
         }
         column_[i] = reader.Column();
-        value_[i] = reader.String(decoded_[i]);
+        const std::string_view value = reader.String(decoded_[i]);
+        value_[i] = {value.data(), value.size()};
         reader.SkipBlanks();
         if (!reader.At(',')) {
             reader.Expect('}', "expected ',' or '}' after the value");

@@ -40,7 +40,10 @@ public:
     Request& operator=(const Request&) = delete;
 
     bool Has(Key key) const { return column_[Index(key)] != 0; }
-    std::string_view Value(Key key) const { return value_[Index(key)]; }
+    // "" for a key the request does not have.
+    std::string_view Value(Key key) const {
+        return Has(key) ? std::string_view(value_[Index(key)].data, value_[Index(key)].size) : std::string_view();
+    }
     // Whether the value stood in the line without escapes, so that its
     // bytes are valid inside a JSON string as they are (a decoded escape
     // always leaves text behind in its storage).
@@ -55,7 +58,13 @@ private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     void ReadMembers(LineReader& reader);
 
-    std::array<std::string_view, kKeyCount> value_{};
+    // Each value's text, set only for the keys read: left unfilled, so that
+    // a request costs nothing to start (zeroing it took a rep stos a line).
+    struct Text {
+        const char* data;
+        std::size_t size;
+    };
+    std::array<Text, kKeyCount> value_;
     std::array<std::size_t, kKeyCount> column_{};
     std::array<std::string, kKeyCount> decoded_{};
 };
