@@ -416,22 +416,30 @@ void CompareOverflow(long lines) {
     std::printf("  ratio overflowing / good (medians): %.2f\n", overflowMedian / goodMedian);
 }
 
+// kvur-cli --jobs 1 and the naive program in turn, both pinned to the
+// idlest CPU: wall and CPU time, medians of 9 rounds.
 void CompareSpeed(const std::string& input, long lines, double megabytes, const std::string& kvurCli,
                   const std::string& naive) {
-    std::printf("batch: %ld requests, %.1f MB in; 5 rounds, kvur-cli --jobs 1 and naive in turn\n", lines,
-                megabytes);
-    std::vector<double> kvur, plain;
-    for (int round = 0; round < 5; ++round) {
-        kvur.push_back(Measure({kvurCli, "--jobs", "1", "--batch"}, input).seconds);
-        plain.push_back(Measure({naive}, input).seconds);
+    const How pinned{false, {IdlestCpus().front()}};
+    std::printf("batch: %ld requests, %.1f MB in; 9 rounds, kvur-cli --jobs 1 and naive in turn on CPU %d\n",
+                lines, megabytes, pinned.cpus.front());
+    std::vector<double> kvur, plain, kvurCpu, plainCpu;
+    for (int round = 0; round < 9; ++round) {
+        const Run kvurRun = Measure({kvurCli, "--jobs", "1", "--batch"}, input, pinned);
+        const Run plainRun = Measure({naive}, input, pinned);
+        kvur.push_back(kvurRun.seconds);
+        kvurCpu.push_back(kvurRun.cpuSeconds);
+        plain.push_back(plainRun.seconds);
+        plainCpu.push_back(plainRun.cpuSeconds);
     }
     const double kvurSeconds = Median(kvur);
     const double naiveSeconds = Median(plain);
-    std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s\n", "kvur-cli --batch", kvurSeconds,
-                static_cast<double>(lines) / kvurSeconds, megabytes / kvurSeconds);
-    std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s\n", "naive strtod/printf", naiveSeconds,
-                static_cast<double>(lines) / naiveSeconds, megabytes / naiveSeconds);
-    std::printf("  ratio kvur-cli / naive (medians): %.2f\n", kvurSeconds / naiveSeconds);
+    std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s  CPU %.3f s\n", "kvur-cli --batch", kvurSeconds,
+                static_cast<double>(lines) / kvurSeconds, megabytes / kvurSeconds, Median(kvurCpu));
+    std::printf("  %-22s %8.3f s  %10.0f lines/s  %7.1f MB/s  CPU %.3f s\n", "naive strtod/printf", naiveSeconds,
+                static_cast<double>(lines) / naiveSeconds, megabytes / naiveSeconds, Median(plainCpu));
+    std::printf("  ratio kvur-cli / naive (medians): %.2f, in CPU time %.2f\n", kvurSeconds / naiveSeconds,
+                Median(kvurCpu) / Median(plainCpu));
 }
 
 // Compared a block at a time: holding an output whole would raise this
