@@ -102,15 +102,7 @@ void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out)
     const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
     const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
     if (textsVerbatim && JsonVerbatim(solution.separator)) {
-        TextCount count;
-        WriteSolution(solution, dText.View(), count, verbatim);
-        if (char* room = out.Room(count.Size())) {
-            TextCursor cursor(room);
-            WriteSolution(solution, dText.View(), cursor, verbatim);
-            out.Wrote(count.Size());
-            return;
-        }
-        WriteSolution(solution, dText.View(), out, verbatim);
+        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), to, verbatim); });
         return;
     }
     WriteSolution(solution, dText.View(), out,

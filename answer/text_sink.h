@@ -124,4 +124,20 @@ private:
     char* at_;
 };
 
+// Writes a text by write(out) for a TextCount first, then into room made
+// for it at once; piece by piece into out where out cannot hold it whole.
+// write must write the same text each time.
+template <class Write>
+void AppendCounted(TextSink& out, Write&& write) {
+    TextCount count;
+    write(count);
+    if (char* room = out.Room(count.Size())) {
+        TextCursor cursor(room);
+        write(cursor);
+        out.Wrote(count.Size());
+        return;
+    }
+    write(out);
+}
+
 }  // namespace kvur::answer

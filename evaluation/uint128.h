@@ -134,7 +134,17 @@ public:
     static constexpr NativeUInt128 FromHalves(uint64_t high, uint64_t low) {
         return Wrap((Word{high} << 64) | low);
     }
-    static constexpr NativeUInt128 Product(uint64_t a, uint64_t b) { return Wrap(Word{a} * b); }
+    static constexpr NativeUInt128 Product(uint64_t a, uint64_t b) {
+#ifdef __wasm__
+        // WebAssembly has no 64 × 64 → 128-bit multiply, and the compiler's
+        // 128-bit multiplication (__multi3) does more than the four 32-bit
+        // products that this one needs.
+        const PortableUInt128 product = PortableUInt128::Product(a, b);
+        return FromHalves(product.High(), product.Low());
+#else
+        return Wrap(Word{a} * b);
+#endif
+    }
 
     constexpr uint64_t High() const { return static_cast<uint64_t>(value_ >> 64); }
     constexpr uint64_t Low() const { return static_cast<uint64_t>(value_); }

@@ -11,7 +11,7 @@
 //    empty caches until the service worker holds the site, per file, and
 //    without the font (fonts/), once the server has compressed the site;
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
-//    through the native kvur-cli --batch (KVUR_NATIVE_BUILD, build/test):
+//    through the native kvur-cli --batch --jobs 1 (KVUR_NATIVE_BUILD, build/test):
 //    medians of interleaved runs, page and native by turns.
 import { spawnSync } from 'node:child_process';
 import { Worker } from 'node:worker_threads';
@@ -19,7 +19,7 @@ import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../..
 
 const loads = 15;
 const evaluations = 50000;
-const rounds = 7;
+const rounds = 11;
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -97,7 +97,10 @@ async function pageEvaluation(page, batch) {
 function nativeEvaluation(input, first) {
   const run = (text) => {
     const start = process.hrtime.bigint();
-    const result = spawnSync(kvurCli, ['--batch'], { stdio: ['pipe', 'ignore', 'inherit'], input: text, env: nativeEnvironment });
+    // One job, as the page answers on one thread: the default would spread
+    // the lines over every CPU of the machine.
+    const result = spawnSync(kvurCli, ['--batch', '--jobs', '1'],
+      { stdio: ['pipe', 'ignore', 'inherit'], input: text, env: nativeEnvironment });
     if (result.status !== 0) throw new Error(`kvur-cli --batch exited with ${result.status}`);
     return Number(process.hrtime.bigint() - start) / 1000;
   };
@@ -152,7 +155,7 @@ try {
   const batch = requests();
   const evaluation = await evaluationTimes(browser, url, batch);
   console.log(`one evaluation ({a,b,c} → answer), ${evaluations} of them, medians of ${rounds} interleaved runs: ` +
-    `page ${median(evaluation.page).toFixed(2)} µs, native kvur-cli --batch ${median(evaluation.native).toFixed(2)} µs: ` +
+    `page ${median(evaluation.page).toFixed(2)} µs, native kvur-cli --batch --jobs 1 ${median(evaluation.native).toFixed(2)} µs: ` +
     `${median(evaluation.ratio).toFixed(2)}× (${spread(evaluation.ratio, '×')}; goal ≤ 2.5×)`);
 } finally {
   await browser.close();

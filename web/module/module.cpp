@@ -92,11 +92,14 @@ const char* Kept() { return result.Held().data(); }
 int Solve(std::string_view a, std::string_view b, std::string_view c, char own) {
     const kvur::answer::Solution solution = kvur::answer::SolveEquation(a, b, c, own);
     result.Clear();
-    for (double value :
-         {solution.coefficients.a, solution.coefficients.b, solution.coefficients.c, solution.discriminant}) {
-        kvur::answer::AppendDoubleBits(result, value);
-    }
-    solution.WriteReport([](std::string_view piece) { result.Append(piece); });
+    const kvur::NumberText d = kvur::FormatNumberText(solution.discriminant, solution.separator);
+    kvur::answer::AppendCounted(result, [&](auto& out) {
+        for (double value :
+             {solution.coefficients.a, solution.coefficients.b, solution.coefficients.c, solution.discriminant}) {
+            kvur::answer::AppendDoubleBits(out, value);
+        }
+        kvur::WriteDiscriminantReport(a, b, c, d.View(), [&out](std::string_view piece) { out.Append(piece); });
+    });
     return VerdictPlace(solution.Verdict());
 }
 

@@ -86,11 +86,13 @@ export async function loadModule() {
   // memory is short, the module knows it and says so. With `asciiOnly`,
   // null at a text that is not ASCII.
   function putTexts(texts, asciiOnly = false) {
-    const sizes = texts.map((text) => text.length);
-    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
-    if (!at) return sizes;
-    for (let i = 0, to = at; i < texts.length; to += sizes[i++]) {
-      if (!writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
+    let total = 0;
+    for (const text of texts) total += text.length;
+    const at = module._kvur_input(total);
+    const sizes = [];
+    for (let i = 0, to = at; i < texts.length; to += texts[i++].length) {
+      if (at && !writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
+      sizes.push(texts[i].length);
     }
     return sizes;
   }
