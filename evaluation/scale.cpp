@@ -2,6 +2,7 @@
 #include "evaluation/scale.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "evaluation/power_tables.h"
 
@@ -13,13 +14,18 @@ constexpr int kTableLimit = 5120;
 
 // Applies the factors of 10^m, 0 ≤ m < kTableLimit, in the fixed order T1,
 // T2, T3; a T2 or T3 index of 0 means no step (T1[0] = 1 changes nothing).
-// step(x, table, inverses, index) multiplies or divides x by table[index].
+// step(x, factor, inverse) multiplies or divides x by a table's entry.
 template <class Step>
 Extended ApplyPowerOfTen(Extended x, int m, Step step) {
-    x = step(x, T1, T1Inverse, static_cast<std::size_t>(m % 32));
+    const auto low = static_cast<std::size_t>(m % 32);
+    x = step(x, T1[low], T1Inverse[low]);
     const int q = m / 32;
-    if (q % 16 != 0) x = step(x, T2, T2Inverse, static_cast<std::size_t>(q % 16));
-    if (q / 16 != 0) x = step(x, T3, T3Inverse, static_cast<std::size_t>(q / 16));
+    if (const auto middle = static_cast<std::size_t>(q % 16); middle != 0) {
+        x = step(x, T2[middle], T2Inverse[middle]);
+    }
+    if (const auto high = static_cast<std::size_t>(q / 16); high != 0) {
+        x = step(x, T3[high], T3Inverse[high]);
+    }
     return x;
 }
 
@@ -28,14 +34,14 @@ Extended ApplyPowerOfTen(Extended x, int m, Step step) {
 Extended ScaleByPowerOfTen(Extended x, int n, FloatFlags& flags) {
     if (n == 0) return x;
     if (n > 0) {
-        return ApplyPowerOfTen(x, n, [&flags](Extended y, const auto& table, const auto&, std::size_t k) {
-            return Multiply(y, table[k], flags);
+        return ApplyPowerOfTen(x, n, [&flags](Extended y, Extended factor, uint64_t) {
+            return Multiply(y, factor, flags);
         });
     }
     // The tables end at 10^5119; a smaller factor gives +0, whatever x is.
     if (n <= -kTableLimit) return Extended{};
-    return ApplyPowerOfTen(x, -n, [&flags](Extended y, const auto& table, const auto& inverses, std::size_t k) {
-        return Divide(y, table[k], inverses[k], flags);
+    return ApplyPowerOfTen(x, -n, [&flags](Extended y, Extended factor, uint64_t inverse) {
+        return Divide(y, factor, inverse, flags);
     });
 }
 
