@@ -9,6 +9,7 @@
 #include "answer/json.h"
 #include "answer/request.h"
 #include "answer/solve_equation.h"
+#include "answer/text_room.h"
 #include "evaluation/decimal_separator.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"

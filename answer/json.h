@@ -57,7 +57,7 @@ inline HexText SixteenHexDigits(std::uint64_t value) {
 void AppendHexDigits(TextSink& out, std::uint64_t value, int digits);
 
 // The 16 hex digits of a double's IEEE bits, to a TextSink or to what
-// writes like one (TextCount, TextCursor).
+// writes like one (text_room.h).
 template <class Out>
 void AppendDoubleBits(Out& out, double value) {
     const HexText text = SixteenHexDigits(std::bit_cast<std::uint64_t>(value));

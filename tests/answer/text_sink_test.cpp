@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "answer/answer.h"
+#include "answer/text_room.h"
 
 namespace kvur::answer {
 namespace {

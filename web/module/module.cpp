@@ -18,6 +18,7 @@
 #include "answer/answer.h"
 #include "answer/json.h"
 #include "answer/solve_equation.h"
+#include "answer/text_room.h"
 #include "evaluation/decimal_separator.h"
 #include "evaluation/failure_text.h"
 #include "evaluation/failures.h"
