@@ -129,16 +129,17 @@ bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
     return (increment & static_cast<uint64_t>(kept == 0)) != 0;
 }
 
-// RoundToFormat for the extended format, with the common case done in two
-// 64-bit halves: a result that is normal and stays finite whatever the
-// rounding does keeps the high half, is never tiny, and cannot overflow.
-// Out of line, so that the common case stays small enough to be inlined
-// into every operation.
+// RoundToFormat for the extended format, out of line, so that the common
+// case of RoundToExtended stays small enough to be inlined into every
+// operation.
 [[gnu::noinline]] Extended RoundToExtendedAtEdges(bool negative, int exponent, UInt128 significand,
                                                   FloatFlags& flags) {
     return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
 }
 
+// RoundToFormat for the extended format, with the common case done in two
+// 64-bit halves: a result that is normal and stays finite whatever the
+// rounding does keeps the high half, is never tiny, and cannot overflow.
 inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
     const int leadingZeros = significand.LeadingZeros();
     int biased = exponent - leadingZeros + kExtendedBias;

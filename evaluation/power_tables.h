@@ -89,7 +89,7 @@ template <std::size_t size>
 constexpr std::array<uint64_t, size> InversesOf(const std::array<Extended, size>& table) {
     std::array<uint64_t, size> inverses{};
     for (std::size_t k = 0; k < size; ++k) {
-        if (table[k].significand >> 63 != 0) inverses[k] = InverseOf(table[k].significand);
+        if ((table[k].significand >> 63) != 0) inverses[k] = InverseOf(table[k].significand);
     }
     return inverses;
 }

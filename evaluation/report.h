@@ -16,9 +16,9 @@ std::string DiscriminantReport(std::string_view a, std::string_view b, std::stri
                                double d, char separator);
 
 // The same text handed to write(std::string_view) piece by piece, for a
-// writer that puts it straight where it goes without holding it whole:
-//   ("1", "5", "6", 1, '.') → "D=" "5" "*" "5" "-4*" "1" "*" "6" "=" "1"
-// With D already formatted: value is FormatNumber(D, separator).
+// writer that puts it straight where it goes without holding it whole,
+// with D already formatted (value is FormatNumber(D, separator)):
+//   ("1", "5", "6", "1") → "D=" "5" "*" "5" "-4*" "1" "*" "6" "=" "1"
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c,
                              std::string_view value, Write&& write) {
@@ -36,6 +36,7 @@ void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string
     write(value);
 }
 
+// The same, formatting D: ("1", "5", "6", 1, '.') → "D=" "5" … "=" "1"
 template <class Write>
 void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string_view c, double d,
                              char separator, Write&& write) {

@@ -227,9 +227,9 @@ constexpr uint64_t InverseOf(uint64_t divisor) {
 // divisor, by two multiplications with InverseOf(divisor) instead of a
 // division: Möller and Granlund's division by an invariant integer
 // ("Improved division by invariant integers", 2011, algorithm 4). The
-// estimate from the inverse is the quotient or one above it, and then at
-// most one below: each correction is checked on the remainder, so the result
-// is exact.
+// estimate from the inverse is the quotient, one above it (the first
+// correction) or, rarely, one below it (the second); each correction is
+// decided on the remainder, so the result is exact.
 template <class U>
 constexpr Quotient64 DivideByInverse(U n, uint64_t divisor, uint64_t inverse) {
     const U estimate = U::Product(inverse, n.High()) + U::FromHalves(n.High() + 1, n.Low());
