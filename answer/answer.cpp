@@ -76,9 +76,12 @@ void AppendBadRequest(TextSink& out, std::string_view message) {
 }
 
 // The answer to an evaluation through out (a TextSink, a TextCount or a
-// TextCursor); report(out, piece) writes the report's pieces.
+// TextCursor); report(out, piece) writes the report's pieces. dText and
+// the verdict are worked out once by the caller, as the counted writing
+// calls this twice.
 template <class Out, class WriteReportPiece>
-void WriteSolution(const Solution& solution, std::string_view dText, Out& out, WriteReportPiece&& report) {
+void WriteSolution(const Solution& solution, std::string_view dText, std::string_view verdict, Out& out,
+                   WriteReportPiece&& report) {
     out.Append(R"({"a":")");
     AppendDoubleBits(out, solution.coefficients.a);
     out.Append(R"(","b":")");
@@ -91,7 +94,7 @@ void WriteSolution(const Solution& solution, std::string_view dText, Out& out, W
     WriteDiscriminantReport(solution.a, solution.b, solution.c, dText,
                             [&out, &report](std::string_view piece) { report(out, piece); });
     out.Append(R"(","verdict":")");
-    out.Append(solution.Verdict());  // one of three fixed texts, nothing to escape
+    out.Append(verdict);  // one of three fixed texts, nothing to escape
     out.Append("\"}");
 }
 
@@ -101,12 +104,13 @@ void WriteSolution(const Solution& solution, std::string_view dText, Out& out, W
 // is written into room made for it at once.
 void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out) {
     const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
+    const std::string_view verdict = solution.Verdict();
     const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
     if (textsVerbatim && JsonVerbatim(solution.separator)) {
-        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), to, verbatim); });
+        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), verdict, to, verbatim); });
         return;
     }
-    WriteSolution(solution, dText.View(), out,
+    WriteSolution(solution, dText.View(), verdict, out,
                   [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); });
 }
 
