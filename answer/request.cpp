@@ -28,14 +28,35 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
 // The high bit of each byte of word that kPlainBytes refuses. A byte's
 // subtraction borrows from the byte above only where that byte is itself
 // marked, so the lowest mark is always a true one; marks above it may not be.
+// A byte below 0x80 minus 1 (or 0x20) sets its high bit only where it
+// wraps, at 0 (below 0x20): '"' and '\' are the bytes whose xor with them
+// is 0. A byte from 0x80 up is marked by its own high bit, whatever the
+// subtractions leave there, so they need no mask of their own; and it
+// borrows from none above. Five constants, not seven: in the reader's loop
+// every register counts.
 constexpr std::uint64_t NotPlainMarks(std::uint64_t word) {
-    const std::uint64_t quote = word ^ ('"' * kEachByte);
-    const std::uint64_t backslash = word ^ ('\\' * kEachByte);
-    const std::uint64_t control = word - 0x20 * kEachByte;  // below 0x20: the high bit set
-    const std::uint64_t zeroQuote = (quote - kEachByte) & ~quote;
-    const std::uint64_t zeroBackslash = (backslash - kEachByte) & ~backslash;
-    return (word | control | zeroQuote | zeroBackslash) & kHighBits;
+    const std::uint64_t quote = (word ^ ('"' * kEachByte)) - kEachByte;
+    const std::uint64_t backslash = (word ^ ('\\' * kEachByte)) - kEachByte;
+    const std::uint64_t control = word - 0x20 * kEachByte;
+    return (word | control | quote | backslash) & kHighBits;
 }
+// Every byte value at every place among plain bytes is marked exactly when
+// kPlainBytes refuses it. A plain byte borrows from none above, so a byte
+// stands as it would at the bottom of the word wherever the bytes below it
+// are plain; above the lowest refused byte only that mark matters.
+constexpr bool MarksEveryRefusedByteAlone() {
+    for (int place = 0; place < 8; ++place) {
+        for (std::uint64_t byte = 0; byte < 256; ++byte) {
+            const std::uint64_t word = ('0' * kEachByte & ~(std::uint64_t{0xff} << 8 * place)) | byte << 8 * place;
+            const std::uint64_t expected = kPlainBytes[byte] ? 0 : std::uint64_t{0x80} << 8 * place;
+            if (NotPlainMarks(word) != expected) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(MarksEveryRefusedByteAlone());
 static_assert(NotPlainMarks(0x3736353433323130) == 0);                         // "01234567"
 static_assert(std::countr_zero(NotPlainMarks(0x3736352233323130)) / 8 == 4);  // '"' fifth
 static_assert(std::countr_zero(NotPlainMarks(0x37363534335c3130)) / 8 == 2);  // '\\' third
@@ -93,42 +114,19 @@ public:
         ++pos_;
     }
 
-    // The string that starts here at its '"', decoded: a view into the
-    // line when it has no escapes, else into storage.
+    // The string that starts here at its '"', decoded: a view into the line
+    // when it has no escapes, else the decoded text appended to storage and
+    // viewed there. A string of plain bytes alone, the usual value, is
+    // passed by one scan here; the rest by DecodeString.
     std::string_view String(std::string& storage) {
-        const std::size_t open = Column();
+        const std::size_t open = pos_;
         ++pos_;
-        std::size_t run = pos_;  // the bytes since the last escape, taken as they are
-        bool escaped = false;
-        for (;;) {
-            SkipPlainBytes();
-            if (AtEnd()) {
-                throw BadRequestAt(open, "the string is not closed");
-            }
-            auto byte = static_cast<unsigned char>(line_[pos_]);
-            if (byte == '"') {
-                break;
-            } else if (byte == '\\') {
-                if (!escaped) {
-                    storage.clear();
-                    escaped = true;
-                }
-                storage.append(line_, run, pos_ - run);
-                Escape(storage);
-                run = pos_;
-            } else if (byte < 0x20) {
-                throw BadRequestAt(Column(), "a control character in a string must be written as \\u00XX");
-            } else {
-                SkipUtf8Sequence();
-            }
+        SkipPlainBytes();
+        if (!At('"')) {
+            return DecodeString(open, storage);
         }
-        std::string_view tail = line_.substr(run, pos_ - run);
         ++pos_;
-        if (!escaped) {
-            return tail;
-        }
-        storage.append(tail);
-        return storage;
+        return line_.substr(open + 1, pos_ - open - 2);
     }
 
     // The key at pos_ (its '"') when it is "a", "b" or "c" as plain bytes,
@@ -145,6 +143,41 @@ public:
     }
 
 private:
+    // String from the first byte at pos_ that is not plain, open the index
+    // of its '"'. Out of line, so that String stays small enough to be
+    // inlined where the members are read.
+    [[gnu::noinline]] std::string_view DecodeString(std::size_t open, std::string& storage) {
+        const std::size_t from = storage.size();
+        std::size_t run = open + 1;  // the bytes since the last escape, taken as they are
+        bool escaped = false;
+        for (;;) {
+            if (AtEnd()) {
+                throw BadRequestAt(open + 1, "the string is not closed");
+            }
+            auto byte = static_cast<unsigned char>(line_[pos_]);
+            if (byte == '"') {
+                break;
+            } else if (byte == '\\') {
+                escaped = true;
+                storage.append(line_, run, pos_ - run);
+                Escape(storage);
+                run = pos_;
+            } else if (byte < 0x20) {
+                throw BadRequestAt(Column(), "a control character in a string must be written as \\u00XX");
+            } else {
+                SkipUtf8Sequence();
+            }
+            SkipPlainBytes();
+        }
+        std::string_view tail = line_.substr(run, pos_ - run);
+        ++pos_;
+        if (!escaped) {
+            return tail;
+        }
+        storage.append(tail);
+        return std::string_view(storage).substr(from);
+    }
+
     // Past the bytes at pos_ that a string holds as they are; a local
     // pointer, as the loop is the reader's hottest. Eight bytes at a time
     // while eight are left (on a little-endian machine, where the first
@@ -265,13 +298,14 @@ int HexDigitValue(char digit) {
 }
 
 void Request::ReadMembers(LineReader& reader) {
-    std::string keyText;
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         reader.Require('"', "expected a key in double quotes");
         Key key;
         if (!reader.PassCoefficientKey(key)) {
-            key = KeyNamed(reader.String(keyText), keyColumn);
+            const std::size_t decodedBefore = decoded_.size();
+            key = KeyNamed(reader.String(decoded_), keyColumn);
+            decoded_.resize(decodedBefore);  // a key's decoded text is not kept
         }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
@@ -284,8 +318,12 @@ void Request::ReadMembers(LineReader& reader) {
             throw reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
         }
         column_[i] = reader.Column();
-        const std::string_view value = reader.String(decoded_[i]);
-        value_[i] = {value.data(), value.size()};
+        const std::size_t decodedBefore = decoded_.size();
+        const std::string_view value = reader.String(decoded_);
+        // A decoded escape always leaves text behind, so only a value with
+        // escapes grew decoded_.
+        value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
+                                                      : Text{nullptr, decodedBefore, value.size()};
         reader.SkipBlanks();
         if (!reader.At(',')) {
             reader.Expect('}', "expected ',' or '}' after the value");

@@ -13,7 +13,8 @@
 // characters; \u escapes must pair their surrogates. A value that is not a
 // string is refused where it starts, so no nesting is ever built.
 // Values without escapes are views into the line; the others are decoded
-// into the Request, which therefore is neither copied nor moved.
+// into the Request, one after the other into one storage, so the Request
+// is neither copied nor moved.
 #include <array>
 #include <cstddef>
 #include <stdexcept>
@@ -42,12 +43,16 @@ public:
     bool Has(Key key) const { return column_[Index(key)] != 0; }
     // "" for a key the request does not have.
     std::string_view Value(Key key) const {
-        return Has(key) ? std::string_view(value_[Index(key)].data, value_[Index(key)].size) : std::string_view();
+        if (!Has(key)) {
+            return {};
+        }
+        const Text& text = value_[Index(key)];
+        return {text.data != nullptr ? text.data : decoded_.data() + text.offset, text.size};
     }
     // Whether the value stood in the line without escapes, so that its
-    // bytes are valid inside a JSON string as they are (a decoded escape
-    // always leaves text behind in its storage).
-    bool Verbatim(Key key) const { return decoded_[Index(key)].empty(); }
+    // bytes are valid inside a JSON string as they are; true for a key the
+    // request does not have.
+    bool Verbatim(Key key) const { return !Has(key) || value_[Index(key)].data != nullptr; }
     // Where the value starts in the line, from 1; 0 when the key is absent.
     std::size_t Column(Key key) const { return column_[Index(key)]; }
 
@@ -60,13 +65,16 @@ private:
 
     // Each value's text, set only for the keys read: left unfilled, so that
     // a request costs nothing to start (zeroing it took a rep stos a line).
+    // A value with escapes has no data in the line but its offset in
+    // decoded_, whose bytes move as it grows.
     struct Text {
         const char* data;
+        std::size_t offset;
         std::size_t size;
     };
     std::array<Text, kKeyCount> value_;
     std::array<std::size_t, kKeyCount> column_{};
-    std::array<std::string, kKeyCount> decoded_{};
+    std::string decoded_;  // the values with escapes, decoded, one after the other
 };
 
 // "column 12: " + what, the form of every BadRequest message about a place.
