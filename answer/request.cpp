@@ -91,11 +91,17 @@ public:
     bool At(char expected) const { return !AtEnd() && line_[pos_] == expected; }
     void Skip() { ++pos_; }
 
-    void SkipBlanks() {
-        while (!AtEnd() && (line_[pos_] == ' ' || line_[pos_] == '\t' || line_[pos_] == '\r' ||
-                            line_[pos_] == '\n')) {
-            ++pos_;
+    // Past the blanks at pos_: the byte after them, '\0' at the line's end
+    // (which Fault tells from a '\0' in the line), so that the caller
+    // compares it without checking the end again.
+    char SkipBlanks() {
+        for (; !AtEnd(); ++pos_) {
+            const char byte = line_[pos_];
+            if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') {
+                return byte;
+            }
         }
+        return '\0';
     }
 
     // A fault here: what is wrong, unless the line ended first.
@@ -126,14 +132,15 @@ public:
             return DecodeString(open, storage);
         }
         ++pos_;
-        return line_.substr(open + 1, pos_ - open - 2);
+        return {line_.data() + open + 1, pos_ - open - 2};  // open < pos_: no bounds to check
     }
 
-    // The key at pos_ (its '"') when it is "a", "b" or "c" as plain bytes,
-    // the usual request's, passed without decoding it as a string; else
-    // false, pos_ unmoved.
+    // The key at pos_ when it is "a", "b" or "c" as plain bytes, the usual
+    // request's, passed without decoding it as a string; else false, pos_
+    // unmoved.
     bool PassCoefficientKey(Key& key) {
-        if (line_.size() - pos_ < 3 || line_[pos_ + 2] != '"' || line_[pos_ + 1] < 'a' || line_[pos_ + 1] > 'c') {
+        if (line_.size() - pos_ < 3 || line_[pos_] != '"' || line_[pos_ + 2] != '"' || line_[pos_ + 1] < 'a' ||
+            line_[pos_ + 1] > 'c') {
             return false;
         }
         static_assert(Key::A == Key{0} && Key::B == Key{1} && Key::C == Key{2});
@@ -267,17 +274,33 @@ private:
 
 namespace {
 
+// The faults whose messages are put together here are made out of line:
+// inlined, the strings they are built in would take room in the reader's
+// frame, which would then be guarded at every line (-fstack-protector-strong).
+
+[[gnu::noinline]] BadRequest UnknownKey(std::string_view name, std::size_t column) {
+    // A long key is not echoed: its message would hold copies of it.
+    constexpr std::size_t kLongestEchoed = 64;
+    return BadRequestAt(column, name.size() <= kLongestEchoed
+                                    ? "unknown key " + Quoted(name)
+                                    : "an unknown key of " + std::to_string(name.size()) + " bytes");
+}
+
+[[gnu::noinline]] BadRequest GivenTwice(Key key, std::size_t column) {
+    return BadRequestAt(column, QuotedKeyName(key) + " is given twice");
+}
+
+[[gnu::noinline]] BadRequest NotAString(const LineReader& reader, Key key) {
+    return reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
+}
+
 Key KeyNamed(std::string_view name, std::size_t column) {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         if (kKeyNames[i] == name) {
             return static_cast<Key>(i);
         }
     }
-    // A long key is not echoed: its message would hold copies of it.
-    constexpr std::size_t kLongestEchoed = 64;
-    throw BadRequestAt(column, name.size() <= kLongestEchoed
-                                   ? "unknown key " + Quoted(name)
-                                   : "an unknown key of " + std::to_string(name.size()) + " bytes");
+    throw UnknownKey(name, column);
 }
 
 }  // namespace
@@ -297,25 +320,32 @@ int HexDigitValue(char digit) {
                                           : -1;
 }
 
+Key Request::ReadKey(LineReader& reader) {
+    const std::size_t column = reader.Column();
+    reader.Require('"', "expected a key in double quotes");
+    const std::size_t decodedBefore = decoded_.size();
+    const Key key = KeyNamed(reader.String(decoded_), column);
+    decoded_.resize(decodedBefore);  // a key's decoded text is not kept
+    return key;
+}
+
 void Request::ReadMembers(LineReader& reader) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
-        reader.Require('"', "expected a key in double quotes");
         Key key;
         if (!reader.PassCoefficientKey(key)) {
-            const std::size_t decodedBefore = decoded_.size();
-            key = KeyNamed(reader.String(decoded_), keyColumn);
-            decoded_.resize(decodedBefore);  // a key's decoded text is not kept
+            key = ReadKey(reader);
         }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
-            throw BadRequestAt(keyColumn, QuotedKeyName(key) + " is given twice");
+            throw GivenTwice(key, keyColumn);
         }
-        reader.SkipBlanks();
-        reader.Expect(':', "expected ':' after the key");
-        reader.SkipBlanks();
-        if (!reader.At('"')) {  // the message is made only when it is needed
-            throw reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
+        if (reader.SkipBlanks() != ':') {
+            throw reader.Fault("expected ':' after the key");
+        }
+        reader.Skip();
+        if (reader.SkipBlanks() != '"') {
+            throw NotAString(reader, key);
         }
         column_[i] = reader.Column();
         const std::size_t decodedBefore = decoded_.size();
@@ -324,12 +354,14 @@ void Request::ReadMembers(LineReader& reader) {
         // escapes grew decoded_.
         value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
                                                       : Text{nullptr, decodedBefore, value.size()};
-        reader.SkipBlanks();
-        if (!reader.At(',')) {
-            reader.Expect('}', "expected ',' or '}' after the value");
-            return;
+        const char next = reader.SkipBlanks();
+        if (next != ',' && next != '}') {
+            throw reader.Fault("expected ',' or '}' after the value");
         }
         reader.Skip();
+        if (next == '}') {
+            return;
+        }
         reader.SkipBlanks();
     }
 }
@@ -341,8 +373,7 @@ void Request::Read(std::string_view line) {
         throw BadRequestAt(reader.Column(), "the line holds no request");
     }
     reader.Expect('{', "a request is a JSON object, which opens with '{'");
-    reader.SkipBlanks();
-    if (reader.At('}')) {
+    if (reader.SkipBlanks() == '}') {
         reader.Skip();
     } else {
         ReadMembers(reader);

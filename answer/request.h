@@ -62,6 +62,8 @@ public:
 private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
     void ReadMembers(LineReader& reader);
+    // Any key, decoded as a string, from its '"'.
+    Key ReadKey(LineReader& reader);
 
     // Each value's text, set only for the keys read: left unfilled, so that
     // a request costs nothing to start (zeroing it took a rep stos a line).
