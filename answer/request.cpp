@@ -187,21 +187,31 @@ private:
 
     // Past the bytes at pos_ that a string holds as they are; a local
     // pointer, as the loop is the reader's hottest. Eight bytes at a time
-    // while eight are left (on a little-endian machine, where the first
-    // byte is the lowest), then one at a time.
+    // (on a little-endian machine, where the first byte is the lowest):
+    // while eight are left, then the line's last eight shifted down past
+    // those already scanned. The zero bytes shifted in above count as
+    // control bytes, the first of them where the line ends, so the lowest
+    // mark is the first byte refused or the end. A line of fewer than
+    // eight bytes is scanned one byte at a time.
     void SkipPlainBytes() {
         const char* at = line_.data() + pos_;
         const char* end = line_.data() + line_.size();
         if constexpr (std::endian::native == std::endian::little) {
+            const auto passMarked = [&](const char* from, std::uint64_t marks) {
+                pos_ = static_cast<std::size_t>(from - line_.data()) +
+                       static_cast<std::size_t>(std::countr_zero(marks) / 8);
+            };
+            std::uint64_t word;
             while (end - at >= 8) {
-                std::uint64_t word;
                 std::memcpy(&word, at, sizeof word);
                 if (const std::uint64_t marks = NotPlainMarks(word); marks != 0) {
-                    pos_ = static_cast<std::size_t>(at - line_.data()) +
-                           static_cast<std::size_t>(std::countr_zero(marks) / 8);
-                    return;
+                    return passMarked(at, marks);
                 }
                 at += 8;
+            }
+            if (at != end && line_.size() >= 8) {  // 1 to 7 bytes left
+                std::memcpy(&word, end - 8, sizeof word);
+                return passMarked(at, NotPlainMarks(word >> 8 * (8 - (end - at))));
             }
         }
         while (at != end && kPlainBytes[static_cast<unsigned char>(*at)]) {

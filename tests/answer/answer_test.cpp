@@ -128,6 +128,23 @@ TEST(BatchRequest, FindsWhatEndsPlainBytesAtEveryPlace) {
     }
 }
 
+// Where fewer than eight bytes are left, the reader scans the line's last
+// eight shifted: the same lines with blanks after them, scanned eight at a
+// time to the string's end, answer alike, whatever ends the string and at
+// whichever of those places.
+TEST(BatchRequest, ScansTheLastBytesOfALineAsTheOthers) {
+    const std::string_view endings[] = {
+        "\"}", "\x1f\"}", std::string_view("\0\"}", 3), "\xc3\xa9\"}", "\xff\"}", "\\u0032\"}", "", "\x1f", "\xc3",
+    };
+    for (std::size_t k = 0; k < 17; ++k) {
+        for (std::string_view ending : endings) {
+            const std::string line = R"({"parse":")" + std::string(k, '1') + std::string(ending);
+            SCOPED_TRACE(line);
+            EXPECT_EQ(Answer(line), Answer(line + std::string(8, ' ')));
+        }
+    }
+}
+
 TEST(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
     for (std::string_view separator : {"0", "9", "e", "E", "+", "-", " ", "\\t", "\\u0000", "\u007f"}) {
         std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
