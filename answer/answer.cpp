@@ -36,22 +36,31 @@ std::uint64_t DoubleBitsFromHex(const Request& request) {
     return bits;
 }
 
-// The request's own separator, or else the caller's.
-char SeparatorOf(const Request& request, char separator) {
-    if (!request.Has(Key::Separator)) {
-        return separator;
-    }
+// The checks below are inline, as every request passes them; what they
+// refuse, with the strings of its message, is out of line.
+
+// The request's own separator, which it has.
+[[gnu::noinline]] char OwnSeparator(const Request& request) {
     if (std::string_view fault = SeparatorFault(request.Value(Key::Separator)); !fault.empty()) {
         throw BadRequestAt(request.Column(Key::Separator), "\"separator\" " + std::string(fault));
     }
     return request.Value(Key::Separator)[0];
 }
 
+// The request's own separator, or else the caller's.
+char SeparatorOf(const Request& request, char separator) {
+    return request.Has(Key::Separator) ? OwnSeparator(request) : separator;
+}
+
+[[gnu::noinline]] BadRequest NotAlongside(const Request& request, Key other, std::string_view kind) {
+    return BadRequestAt(request.Column(other), QuotedKeyName(other) + " does not go with " + std::string(kind));
+}
+
 // kind: the keys of the request, as the message names them.
 void RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
     for (Key other : others) {
         if (request.Has(other)) {
-            throw BadRequestAt(request.Column(other), QuotedKeyName(other) + " does not go with " + std::string(kind));
+            throw NotAlongside(request, other, kind);
         }
     }
 }
