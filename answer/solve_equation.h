@@ -32,6 +32,15 @@ struct Solution {
 Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
 
 // The same with the failure as a value, not thrown; it too views the texts.
-Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
+// Inline: the batch's answer reads the outcome where it is made, instead
+// of having it copied through memory at every line.
+inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator) {
+    const Outcome<Coefficients> coefficients = TryReadCoefficients(a, b, c, separator);
+    if (coefficients.Failed()) return coefficients.GetFailure();
+    const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value());
+    if (discriminant.Failed()) return discriminant.GetFailure();
+    return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value()};
+}
 
 }  // namespace kvur::answer
