@@ -48,7 +48,7 @@ void CatchUnlessIgnored(int signal) {
 
 }  // namespace
 
-BatchStop::BatchStop() {
+BatchStop::BatchStop() : requested_(stopRequested) {
     if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::system_error(errno, std::generic_category(), "making the batch's wake-up pipe");
     }
@@ -72,8 +72,6 @@ void BatchStop::Request() {
     stopRequested.store(true);
     Wake();
 }
-
-bool BatchStop::Requested() const { return stopRequested.load(std::memory_order_relaxed); }
 
 int BatchStop::Signal() const { return stopSignal.load(); }
 

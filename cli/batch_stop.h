@@ -6,6 +6,8 @@
 // input sees it too. The flag stays set: a stopped batch stays stopped.
 //   BatchStop stop; stop.CatchSignals();
 //   kill -TERM → stop.Requested(), stop.Signal() == SIGTERM
+#include <atomic>
+
 namespace kvur::cli {
 
 class BatchStop {
@@ -21,13 +23,16 @@ public:
     void CatchSignals();
 
     void Request();
-    bool Requested() const;
+    // Inline: the batch asks before every line.
+    bool Requested() const { return requested_.load(std::memory_order_relaxed); }
     // The signal that stopped the batch; 0 for none.
     int Signal() const;
     // Readable once a stop is requested; for poll.
     int WakeFd() const { return wake_[0]; }
 
 private:
+    // The flag the signal handler sets, one for the process.
+    const std::atomic<bool>& requested_;
     int wake_[2];
 };
 
