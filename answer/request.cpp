@@ -46,8 +46,9 @@ constexpr std::uint64_t NotPlainMarks(std::uint64_t word) {
 // are plain; above the lowest refused byte only that mark matters.
 constexpr bool MarksEveryRefusedByteAlone() {
     for (int place = 0; place < 8; ++place) {
-        for (std::uint64_t byte = 0; byte < 256; ++byte) {
-            const std::uint64_t word = ('0' * kEachByte & ~(std::uint64_t{0xff} << 8 * place)) | byte << 8 * place;
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const std::uint64_t word =
+                ('0' * kEachByte & ~(std::uint64_t{0xff} << 8 * place)) | std::uint64_t{byte} << 8 * place;
             const std::uint64_t expected = kPlainBytes[byte] ? 0 : std::uint64_t{0x80} << 8 * place;
             if (NotPlainMarks(word) != expected) {
                 return false;
