@@ -78,7 +78,12 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-// One pass over a line, pos_ the index of the next byte.
+// One pass over a line, pos_ the index of the next byte. Request::Read
+// keeps its reader in registers only while no call is handed the reader's
+// address: the compiler would then keep it in memory, and read it again
+// after every store into the request. So what goes out of line on the way
+// takes a copy (String's DecodeString, ReadKey, NotAString), and Fault is
+// always inlined.
 class LineReader {
 public:
     explicit LineReader(std::string_view line) : line_(line) {
@@ -106,7 +111,7 @@ public:
     }
 
     // A fault here: what is wrong, unless the line ended first.
-    BadRequest Fault(std::string_view what) const {
+    [[gnu::always_inline]] BadRequest Fault(std::string_view what) const {
         return BadRequestAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
     }
 
@@ -130,7 +135,10 @@ public:
         ++pos_;
         SkipPlainBytes();
         if (!At('"')) {
-            return DecodeString(open, storage);
+            LineReader decoder = *this;  // out of line: on a copy
+            const std::string_view text = decoder.DecodeString(open, storage);
+            pos_ = decoder.pos_;
+            return text;
         }
         ++pos_;
         return {line_.data() + open + 1, pos_ - open - 2};  // open < pos_: no bounds to check
@@ -301,7 +309,7 @@ namespace {
     return BadRequestAt(column, QuotedKeyName(key) + " is given twice");
 }
 
-[[gnu::noinline]] BadRequest NotAString(const LineReader& reader, Key key) {
+[[gnu::noinline]] BadRequest NotAString(const LineReader reader, Key key) {
     return reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
 }
 
@@ -340,12 +348,15 @@ Key Request::ReadKey(LineReader& reader) {
     return key;
 }
 
-void Request::ReadMembers(LineReader& reader) {
+// Inlined into Read, whose reader it moves on (see LineReader).
+[[gnu::always_inline]] inline void Request::ReadMembers(LineReader& reader) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         Key key;
         if (!reader.PassCoefficientKey(key)) {
-            key = ReadKey(reader);
+            LineReader keyReader = reader;  // out of line: on a copy
+            key = ReadKey(keyReader);
+            reader = keyReader;
         }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {

@@ -61,7 +61,7 @@ public:
 
 private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
-    void ReadMembers(LineReader& reader);
+    inline void ReadMembers(LineReader& reader);
     // Any key, decoded as a string, from its '"'.
     Key ReadKey(LineReader& reader);
 
