@@ -29,11 +29,11 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080;
 // subtraction borrows from the byte above only where that byte is itself
 // marked, so the lowest mark is always a true one; marks above it may not be.
 // A byte below 0x80 minus 1 (or 0x20) sets its high bit only where it
-// wraps, at 0 (below 0x20): '"' and '\' are the bytes whose xor with them
-// is 0. A byte from 0x80 up is marked by its own high bit, whatever the
+// wraps, at 0 (below 0x20), and '"' and '\' are the bytes whose xor with
+// them is 0. A byte from 0x80 up is marked by its own high bit whatever the
 // subtractions leave there, so they need no mask of their own; and it
-// borrows from none above. Five constants, not seven: in the reader's loop
-// every register counts.
+// wraps in none of them, so it borrows nothing from the byte above. Five
+// constants, not seven: in the reader's loop every register counts.
 constexpr std::uint64_t NotPlainMarks(std::uint64_t word) {
     const std::uint64_t quote = (word ^ ('"' * kEachByte)) - kEachByte;
     const std::uint64_t backslash = (word ^ ('\\' * kEachByte)) - kEachByte;
@@ -41,9 +41,10 @@ constexpr std::uint64_t NotPlainMarks(std::uint64_t word) {
     return (word | control | quote | backslash) & kHighBits;
 }
 // Every byte value at every place among plain bytes is marked exactly when
-// kPlainBytes refuses it. A plain byte borrows from none above, so a byte
-// stands as it would at the bottom of the word wherever the bytes below it
-// are plain; above the lowest refused byte only that mark matters.
+// kPlainBytes refuses it. A plain byte wraps in none of the subtractions,
+// so a byte is marked as it would be at the bottom of the word wherever the
+// bytes below it are plain; above the lowest refused byte only that mark
+// matters.
 constexpr bool MarksEveryRefusedByteAlone() {
     for (int place = 0; place < 8; ++place) {
         for (std::size_t byte = 0; byte < 256; ++byte) {
