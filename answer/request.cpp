@@ -295,8 +295,8 @@ private:
 namespace {
 
 // The faults whose messages are put together here are made out of line:
-// inlined, the strings they are built in would take room in the reader's
-// frame, which would then be guarded at every line (-fstack-protector-strong).
+// inlined, the strings they are built in would enlarge the reader's frame
+// and what it saves and sets up at every line.
 
 [[gnu::noinline]] BadRequest UnknownKey(std::string_view name, std::size_t column) {
     // A long key is not echoed: its message would hold copies of it.
