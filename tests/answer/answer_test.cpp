@@ -145,6 +145,20 @@ TEST(BatchRequest, ScansTheLastBytesOfALineAsTheOthers) {
     }
 }
 
+// The values with escapes are decoded one after the other into one
+// storage, a named key's decoded text dropped from it again: each value is
+// still its own, wherever it stands among the others.
+TEST(BatchRequest, DecodesEachValueWhereverItsEscapesStand) {
+    const std::string plain = Answer(R"({"a":"1","b":"5e0","c":"6.5"})");
+    for (std::string_view line : {
+             R"({"a":"\u0031","\u0062":"\u0035e0","c":"6\u002e5"})",
+             R"({"c":"6\u002e5","b":"5e\u0030","a":"1"})",
+             R"({"\u0061":"1","b":"\u0035e0","\u0063":"6.5"})",
+         }) {
+        EXPECT_EQ(Answer(line), plain) << line;
+    }
+}
+
 TEST(BatchRequest, RefusesSeparatorsThatNumbersCouldHold) {
     for (std::string_view separator : {"0", "9", "e", "E", "+", "-", " ", "\\t", "\\u0000", "\u007f"}) {
         std::string line = R"({"format":"3ff8000000000000","separator":")" + std::string(separator) + "\"}";
