@@ -137,24 +137,32 @@ bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
     return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
 }
 
-// RoundToFormat for the extended format, with the common case done in two
-// 64-bit halves: a result that is normal and stays finite whatever the
-// rounding does keeps the high half, is never tiny, and cannot overflow.
-inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
-    const int leadingZeros = significand.LeadingZeros();
-    int biased = exponent - leadingZeros + kExtendedBias;
+// RoundToFormat for the extended format and a significand kept × 2^64 +
+// rest whose leading one is bit 63 of kept, the value (kept + rest / 2^64)
+// × 2^(exponent − 63). The common case: a result that is normal and stays
+// finite whatever the rounding does keeps `kept`, is never tiny, and cannot
+// overflow.
+// Always inlined: left to its own judgement, GCC then keeps AddMagnitudes
+// out of Add.
+[[gnu::always_inline]] inline Extended RoundNormalisedToExtended(bool negative, int exponent, uint64_t kept,
+                                                                 uint64_t rest, FloatFlags& flags) {
+    int biased = exponent + kExtendedBias;
     if (biased < 1 || biased >= kExponentMask - 1) {
-        return RoundToExtendedAtEdges(negative, exponent, significand, flags);
+        return RoundToExtendedAtEdges(negative, exponent, UInt128::FromHalves(kept, rest), flags);
     }
-    significand <<= leadingZeros;
-    uint64_t kept = significand.High();
-    const uint64_t rest = significand.Low();
     if (RoundUpByRest(kept, rest, kLeadingBit)) {
         kept = kLeadingBit;  // 2^64 is 2^63 one binade up
         ++biased;
     }
     flags.inexact = flags.inexact || rest != 0;
     return {static_cast<uint16_t>((negative ? 0x8000 : 0) | biased), kept};
+}
+
+// RoundToFormat for the extended format, normalised in two 64-bit halves.
+inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
+    const int leadingZeros = significand.LeadingZeros();
+    const UInt128 normalised = significand << leadingZeros;
+    return RoundNormalisedToExtended(negative, exponent - leadingZeros, normalised.High(), normalised.Low(), flags);
 }
 
 double PackDouble(Rounded r) {
@@ -283,20 +291,31 @@ Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags)
     return RoundToExtended(a.negative, a.exponent + 1, sum, flags);
 }
 
-// a / b for finite nonzero a and b, by long division in two 64-bit digits of
-// (a.significand × 2^127) / b.significand. The first digit divides
-// a.significand × 2^63 (below 2^127), the second the remainder × 2^64; both
-// fit 64 bits because each remainder is below the divisor. The quotient lies
-// in (2^126, 2^128); the final remainder only tells whether it is exact,
-// which the sticky bit records. divideBy(n) gives n / b.significand.
+// The bits below a quotient digit q of A × 2^s = q × B + remainder, for s ≥
+// 63 and A, B with their top bits set, as RoundToFormat reads them: bit 63
+// is the first bit of remainder / B, bit 0 a sticky bit for the bits after
+// it. Those are never all zero when the remainder is not: remainder / B = 1/2
+// would make A × 2^(s + 1) = B × (2q + 1), a multiple of 2^64 from B < 2^64
+// and an odd number. So the true bits and these round alike at any place
+// from bit 64 up.
+uint64_t BitsBelowQuotient(uint64_t remainder, uint64_t divisor) {
+    // remainder > divisor − remainder, without the overflow of 2 × remainder
+    return (static_cast<uint64_t>(remainder > divisor - remainder) << 63) | static_cast<uint64_t>(remainder != 0);
+}
+
+// a / b for finite nonzero a and b, by one 64-bit quotient digit: the
+// significand A of a, shifted 63 places up when A ≥ B (B that of b) and 64
+// when A < B, divided by B gives q in [2^63, 2^64), a full 64-bit
+// significand, and the remainder settles the rounding (BitsBelowQuotient).
+// Both dividends have a high half below B (A / 2 < B, or A < B), so q fits
+// 64 bits. divideBy(n) gives n / B.
 template <class DivideBy>
 Extended DivideNumbers(Unpacked a, Unpacked b, DivideBy divideBy, FloatFlags& flags) {
-    const Quotient64 high = divideBy(UInt128{a.significand} << 63);
-    const Quotient64 low = divideBy(UInt128::FromHalves(high.remainder, 0));
-    const uint64_t sticky = low.remainder != 0 ? 1 : 0;
-    const UInt128 quotient = UInt128::FromHalves(high.quotient, low.quotient | sticky);
-    // quotient / 2^127 × 2^(a.exponent − b.exponent) is a / b.
-    return RoundToExtended(a.negative != b.negative, a.exponent - b.exponent, quotient, flags);
+    const uint64_t up = a.significand < b.significand ? 0 : 1;  // 1: the dividend A × 2^63, else A × 2^64
+    const Quotient64 digit = divideBy(UInt128::FromHalves(a.significand >> up, (a.significand & up) << 63));
+    // digit.quotient / 2^63 × 2^(a.exponent − b.exponent − 1 + up) is a / b, rounded down.
+    return RoundNormalisedToExtended(a.negative != b.negative, a.exponent - b.exponent - 1 + static_cast<int>(up),
+                                     digit.quotient, BitsBelowQuotient(digit.remainder, b.significand), flags);
 }
 
 // A finite nonzero operand packed again, exactly: x + 0 is x, but in its
