@@ -132,6 +132,13 @@ Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     return Reading{negative, mantissa.Value(), static_cast<int>(std::max(exponent - fractionDigits, kVanishingScale))};
 }
 
+// A short text read up to its scaling: ±whole × 10^scale.
+struct ShortReading {
+    bool negative = false;
+    uint64_t whole = 0;
+    int scale = 0;
+};
+
 // A text of at most 16 bytes as one 128-bit number, byte i at bits 8i to
 // 8i + 7 and zeros past its end: any eight bytes of it are one shift away,
 // and none is read from outside the text.
@@ -238,7 +245,7 @@ unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
 // digits. For those M, below 10^16, is a 64-bit integer (every step of the
 // digit-by-digit reading exact) and E stays below the limit, so the reading
 // is the one above; any other text gives false and is read there.
-bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
+bool ReadShortNumber(std::string_view text, char separator, ShortReading& reading) {
     constexpr size_t kExponentDigits = 3;
     if (text.size() > PackedText::kMostBytes) return false;
     const PackedText packed(text);
@@ -268,7 +275,7 @@ bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
         exponent = sign == '-' ? -static_cast<int>(digits.value) : static_cast<int>(digits.value);
     }
     if (at != end) return false;
-    reading.mantissa = ExtendedFromUInt64(mantissa.value);
+    reading.whole = mantissa.value;
     reading.scale = exponent - static_cast<int>(fractionDigits);
     return true;
 }
@@ -276,13 +283,16 @@ bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
 }  // namespace
 
 Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
-    Reading reading;
-    if (!ReadShortNumber(text, separator, reading)) {
-        const Outcome<Reading> any = ReadAnyNumber(text, separator);
-        if (any.Failed()) return any.GetFailure();
-        reading = any.Value();
-    }
     FloatFlags flags;
+    ShortReading plain;
+    if (ReadShortNumber(text, separator, plain)) {
+        // At most 10^16 × 10^999, far within the range: no overflow.
+        const Extended value = ScaleWholeByPowerOfTen(plain.whole, plain.scale, flags);
+        return plain.negative ? Negate(value) : value;
+    }
+    const Outcome<Reading> any = ReadAnyNumber(text, separator);
+    if (any.Failed()) return any.GetFailure();
+    const Reading& reading = any.Value();
     const Extended value = ScaleByPowerOfTen(reading.mantissa, reading.scale, flags);
     if (flags.overflow) return Failure::InvalidNumber(text);
     return reading.negative ? Negate(value) : value;
