@@ -59,6 +59,7 @@ Extended DivideWholeByT1(uint64_t whole, std::size_t k, FloatFlags& flags) {
 }  // namespace
 
 Extended ScaleWholeByPowerOfTen(uint64_t whole, int n, FloatFlags& flags) {
+    if (n == 0) return ExtendedFromUInt64(whole);
     if (whole != 0 && n < 0 && n > -32) return DivideWholeByT1(whole, static_cast<std::size_t>(-n), flags);
     return ScaleByPowerOfTen(ExtendedFromUInt64(whole), n, flags);
 }
