@@ -318,6 +318,28 @@ Extended DivideNumbers(Unpacked a, Unpacked b, DivideBy divideBy, FloatFlags& fl
                                      digit.quotient, BitsBelowQuotient(digit.remainder, b.significand), flags);
 }
 
+// a × b for finite nonzero a and b. The product of two 64-bit significands
+// is exact in 128 bits and lies in [2^126, 2^128); it stands for a × b /
+// 2^(a.exponent + b.exponent − 126).
+Extended MultiplyNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
+    const UInt128 product = UInt128::Product(a.significand, b.significand);
+    return RoundToExtended(a.negative != b.negative, a.exponent + b.exponent + 1, product, flags);
+}
+
+// Multiply for any operands, zeros, infinities and NaNs too; out of line,
+// as Multiply takes two normal operands itself.
+[[gnu::noinline]] Extended MultiplyAny(Extended a, Extended b, FloatFlags& flags) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+        const bool negative = ua.negative != ub.negative;
+        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
+            if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
+            return Infinity(negative);
+        }
+        if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
+        return MultiplyNumbers(ua, ub, flags);
+    });
+}
+
 // A finite nonzero operand packed again, exactly: x + 0 is x, but in its
 // normal encoding, as the x87 gives a pseudo-denormal back with biased
 // exponent 1.
@@ -361,18 +383,11 @@ Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
 }
 
 Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
-    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
-        const bool negative = ua.negative != ub.negative;
-        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
-            if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
-            return Infinity(negative);
-        }
-        if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
-        // The product of two 64-bit significands is exact in 128 bits and lies
-        // in [2^126, 2^128); it stands for a × b / 2^(a.exponent + b.exponent − 126).
-        const UInt128 product = UInt128::Product(ua.significand, ub.significand);
-        return RoundToExtended(negative, ua.exponent + ub.exponent + 1, product, flags);
-    });
+    // Two normal operands, nearly always, straight to their product: left to
+    // the frame, GCC merges that path with the one that asks each operand's
+    // kind and asks it anyway.
+    if (IsNormal(a) && IsNormal(b)) return MultiplyNumbers(UnpackNormal(a), UnpackNormal(b), flags);
+    return MultiplyAny(a, b, flags);
 }
 
 Extended Divide(Extended a, Extended b, FloatFlags& flags) {
