@@ -351,16 +351,19 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
-}  // namespace
+// a + b for finite nonzero a and b, handed to AddMagnitudes with the larger
+// magnitude first.
+Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
+    const bool subtract = a.negative != b.negative;
+    return MagnitudeLess(a, b) ? AddMagnitudes(b, a, subtract, flags) : AddMagnitudes(a, b, subtract, flags);
+}
 
-// ---------------------------------------------------------------------------
-// Public operations
-
-Extended Add(Extended a, Extended b, FloatFlags& flags) {
+// Add for any operands, zeros, infinities and NaNs too; out of line, as
+// Add takes two normal operands itself.
+[[gnu::noinline]] Extended AddAny(Extended a, Extended b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
-        const bool subtract = ua.negative != ub.negative;
         if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
-            if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && subtract) {
+            if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && ua.negative != ub.negative) {
                 return InvalidOperation(flags);
             }
             return ua.kind == Kind::Infinity ? a : b;
@@ -370,16 +373,34 @@ Extended Add(Extended a, Extended b, FloatFlags& flags) {
             return ua.kind == Kind::Zero ? Zero(ua.negative && ub.negative) : Repack(ua, flags);
         }
         if (ua.kind == Kind::Zero) return Repack(ub, flags);
-        return MagnitudeLess(ua, ub) ? AddMagnitudes(ub, ua, subtract, flags)
-                                     : AddMagnitudes(ua, ub, subtract, flags);
+        return AddNumbers(ua, ub, flags);
     });
+}
+
+// Subtract for a b of any kind, NaNs too.
+[[gnu::noinline]] Extended SubtractAny(Extended a, Extended b, FloatFlags& flags) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public operations
+
+Extended Add(Extended a, Extended b, FloatFlags& flags) {
+    // Two normal operands, nearly always, straight to their sum: left to the
+    // frame, GCC merges that path with the one that asks each operand's kind,
+    // as in Multiply.
+    if (IsNormal(a) && IsNormal(b)) return AddNumbers(UnpackNormal(a), UnpackNormal(b), flags);
+    return AddAny(a, b, flags);
 }
 
 Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
     // A NaN keeps its sign: only numbers are negated. A normal b is a number,
-    // and Add settles a's kind itself.
+    // and Add settles a's kind itself; any other b goes out of line, so that
+    // this path saves no registers for it.
     if (IsNormal(b)) return Add(a, Negate(b), flags);
-    return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
+    return SubtractAny(a, b, flags);
 }
 
 Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
