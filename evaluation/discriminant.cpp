@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/discriminant.h"
 
-#include <utility>
-
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
 #include "evaluation/parse_number.h"
@@ -47,13 +45,23 @@ Extended TimesFour(Extended a, FloatFlags& flags) {
 
 Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
                                           char separator) {
+    // Each text handed on as it came, not gathered into a list first: c
+    // comes on the stack in two 8-byte halves, and copying it as one 16-byte
+    // piece would load it wider than it was stored, which the processor
+    // cannot forward.
     Coefficients coefficients;
-    for (auto [text, coefficient] : {std::pair{a, &coefficients.a}, {b, &coefficients.b}, {c, &coefficients.c}}) {
+    Failure failure;
+    const auto read = [separator, &failure](std::string_view text, double& coefficient) {
         const Outcome<double> value = ReadCoefficient(text, separator);
-        if (value.Failed()) return value.GetFailure();
-        *coefficient = value.Value();
-    }
-    return coefficients;
+        if (value.Failed()) {
+            failure = value.GetFailure();
+            return false;
+        }
+        coefficient = value.Value();
+        return true;
+    };
+    if (read(a, coefficients.a) && read(b, coefficients.b) && read(c, coefficients.c)) return coefficients;
+    return failure;
 }
 
 Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {

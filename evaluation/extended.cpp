@@ -137,24 +137,32 @@ bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
     return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
 }
 
-// RoundToFormat for the extended format, with the common case done in two
-// 64-bit halves: a result that is normal and stays finite whatever the
-// rounding does keeps the high half, is never tiny, and cannot overflow.
-inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
-    const int leadingZeros = significand.LeadingZeros();
-    int biased = exponent - leadingZeros + kExtendedBias;
+// RoundToFormat for the extended format and a significand kept × 2^64 +
+// rest whose leading one is bit 63 of kept, the value (kept + rest / 2^64)
+// × 2^(exponent − 63). The common case: a result that is normal and stays
+// finite whatever the rounding does keeps `kept`, is never tiny, and cannot
+// overflow.
+// Always inlined: left to its own judgement, GCC then keeps AddMagnitudes
+// out of Add.
+[[gnu::always_inline]] inline Extended RoundNormalisedToExtended(bool negative, int exponent, uint64_t kept,
+                                                                 uint64_t rest, FloatFlags& flags) {
+    int biased = exponent + kExtendedBias;
     if (biased < 1 || biased >= kExponentMask - 1) {
-        return RoundToExtendedAtEdges(negative, exponent, significand, flags);
+        return RoundToExtendedAtEdges(negative, exponent, UInt128::FromHalves(kept, rest), flags);
     }
-    significand <<= leadingZeros;
-    uint64_t kept = significand.High();
-    const uint64_t rest = significand.Low();
     if (RoundUpByRest(kept, rest, kLeadingBit)) {
         kept = kLeadingBit;  // 2^64 is 2^63 one binade up
         ++biased;
     }
     flags.inexact = flags.inexact || rest != 0;
     return {static_cast<uint16_t>((negative ? 0x8000 : 0) | biased), kept};
+}
+
+// RoundToFormat for the extended format, normalised in two 64-bit halves.
+inline Extended RoundToExtended(bool negative, int exponent, UInt128 significand, FloatFlags& flags) {
+    const int leadingZeros = significand.LeadingZeros();
+    const UInt128 normalised = significand << leadingZeros;
+    return RoundNormalisedToExtended(negative, exponent - leadingZeros, normalised.High(), normalised.Low(), flags);
 }
 
 double PackDouble(Rounded r) {
@@ -283,20 +291,53 @@ Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags)
     return RoundToExtended(a.negative, a.exponent + 1, sum, flags);
 }
 
-// a / b for finite nonzero a and b, by long division in two 64-bit digits of
-// (a.significand × 2^127) / b.significand. The first digit divides
-// a.significand × 2^63 (below 2^127), the second the remainder × 2^64; both
-// fit 64 bits because each remainder is below the divisor. The quotient lies
-// in (2^126, 2^128); the final remainder only tells whether it is exact,
-// which the sticky bit records. divideBy(n) gives n / b.significand.
+// The bits below a quotient digit q of A × 2^s = q × B + remainder, for s ≥
+// 63 and A, B with their top bits set, as RoundToFormat reads them: bit 63
+// is the first bit of remainder / B, bit 0 a sticky bit for the bits after
+// it. Those are never all zero when the remainder is not: remainder / B = 1/2
+// would make A × 2^(s + 1) = B × (2q + 1), a multiple of 2^64 from B < 2^64
+// and an odd number. So the true bits and these round alike at any place
+// from bit 64 up.
+uint64_t BitsBelowQuotient(uint64_t remainder, uint64_t divisor) {
+    // remainder > divisor − remainder, without the overflow of 2 × remainder
+    return (static_cast<uint64_t>(remainder > divisor - remainder) << 63) | static_cast<uint64_t>(remainder != 0);
+}
+
+// a / b for finite nonzero a and b, by one 64-bit quotient digit: the
+// significand A of a, shifted 63 places up when A ≥ B (B that of b) and 64
+// when A < B, divided by B gives q in [2^63, 2^64), a full 64-bit
+// significand, and the remainder settles the rounding (BitsBelowQuotient).
+// Both dividends have a high half below B (A / 2 < B, or A < B), so q fits
+// 64 bits. divideBy(n) gives n / B.
 template <class DivideBy>
 Extended DivideNumbers(Unpacked a, Unpacked b, DivideBy divideBy, FloatFlags& flags) {
-    const Quotient64 high = divideBy(UInt128{a.significand} << 63);
-    const Quotient64 low = divideBy(UInt128::FromHalves(high.remainder, 0));
-    const uint64_t sticky = low.remainder != 0 ? 1 : 0;
-    const UInt128 quotient = UInt128::FromHalves(high.quotient, low.quotient | sticky);
-    // quotient / 2^127 × 2^(a.exponent − b.exponent) is a / b.
-    return RoundToExtended(a.negative != b.negative, a.exponent - b.exponent, quotient, flags);
+    const uint64_t up = a.significand < b.significand ? 0 : 1;  // 1: the dividend A × 2^63, else A × 2^64
+    const Quotient64 digit = divideBy(UInt128::FromHalves(a.significand >> up, (a.significand & up) << 63));
+    // digit.quotient / 2^63 × 2^(a.exponent − b.exponent − 1 + up) is a / b, rounded down.
+    return RoundNormalisedToExtended(a.negative != b.negative, a.exponent - b.exponent - 1 + static_cast<int>(up),
+                                     digit.quotient, BitsBelowQuotient(digit.remainder, b.significand), flags);
+}
+
+// a × b for finite nonzero a and b. The product of two 64-bit significands
+// is exact in 128 bits and lies in [2^126, 2^128); it stands for a × b /
+// 2^(a.exponent + b.exponent − 126).
+Extended MultiplyNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
+    const UInt128 product = UInt128::Product(a.significand, b.significand);
+    return RoundToExtended(a.negative != b.negative, a.exponent + b.exponent + 1, product, flags);
+}
+
+// Multiply for any operands, zeros, infinities and NaNs too; out of line,
+// as Multiply takes two normal operands itself.
+[[gnu::noinline]] Extended MultiplyAny(Extended a, Extended b, FloatFlags& flags) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
+        const bool negative = ua.negative != ub.negative;
+        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
+            if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
+            return Infinity(negative);
+        }
+        if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
+        return MultiplyNumbers(ua, ub, flags);
+    });
 }
 
 // A finite nonzero operand packed again, exactly: x + 0 is x, but in its
@@ -310,16 +351,19 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
-}  // namespace
+// a + b for finite nonzero a and b, handed to AddMagnitudes with the larger
+// magnitude first.
+Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
+    const bool subtract = a.negative != b.negative;
+    return MagnitudeLess(a, b) ? AddMagnitudes(b, a, subtract, flags) : AddMagnitudes(a, b, subtract, flags);
+}
 
-// ---------------------------------------------------------------------------
-// Public operations
-
-Extended Add(Extended a, Extended b, FloatFlags& flags) {
+// Add for any operands, zeros, infinities and NaNs too; out of line, as
+// Add takes two normal operands itself.
+[[gnu::noinline]] Extended AddAny(Extended a, Extended b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
-        const bool subtract = ua.negative != ub.negative;
         if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
-            if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && subtract) {
+            if (ua.kind == Kind::Infinity && ub.kind == Kind::Infinity && ua.negative != ub.negative) {
                 return InvalidOperation(flags);
             }
             return ua.kind == Kind::Infinity ? a : b;
@@ -329,31 +373,42 @@ Extended Add(Extended a, Extended b, FloatFlags& flags) {
             return ua.kind == Kind::Zero ? Zero(ua.negative && ub.negative) : Repack(ua, flags);
         }
         if (ua.kind == Kind::Zero) return Repack(ub, flags);
-        return MagnitudeLess(ua, ub) ? AddMagnitudes(ub, ua, subtract, flags)
-                                     : AddMagnitudes(ua, ub, subtract, flags);
+        return AddNumbers(ua, ub, flags);
     });
+}
+
+// Subtract for a b of any kind, NaNs too.
+[[gnu::noinline]] Extended SubtractAny(Extended a, Extended b, FloatFlags& flags) {
+    return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Public operations
+
+Extended Add(Extended a, Extended b, FloatFlags& flags) {
+    // Two normal operands, nearly always, straight to their sum: left to the
+    // frame, GCC merges that path with the one that asks each operand's kind,
+    // as in Multiply.
+    if (IsNormal(a) && IsNormal(b)) return AddNumbers(UnpackNormal(a), UnpackNormal(b), flags);
+    return AddAny(a, b, flags);
 }
 
 Extended Subtract(Extended a, Extended b, FloatFlags& flags) {
     // A NaN keeps its sign: only numbers are negated. A normal b is a number,
-    // and Add settles a's kind itself.
+    // and Add settles a's kind itself; any other b goes out of line, so that
+    // this path saves no registers for it.
     if (IsNormal(b)) return Add(a, Negate(b), flags);
-    return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return Add(a, Negate(b), flags); });
+    return SubtractAny(a, b, flags);
 }
 
 Extended Multiply(Extended a, Extended b, FloatFlags& flags) {
-    return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
-        const bool negative = ua.negative != ub.negative;
-        if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
-            if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return InvalidOperation(flags);
-            return Infinity(negative);
-        }
-        if (ua.kind == Kind::Zero || ub.kind == Kind::Zero) return Zero(negative);
-        // The product of two 64-bit significands is exact in 128 bits and lies
-        // in [2^126, 2^128); it stands for a × b / 2^(a.exponent + b.exponent − 126).
-        const UInt128 product = UInt128::Product(ua.significand, ub.significand);
-        return RoundToExtended(negative, ua.exponent + ub.exponent + 1, product, flags);
-    });
+    // Two normal operands, nearly always, straight to their product: left to
+    // the frame, GCC merges that path with the one that asks each operand's
+    // kind and asks it anyway.
+    if (IsNormal(a) && IsNormal(b)) return MultiplyNumbers(UnpackNormal(a), UnpackNormal(b), flags);
+    return MultiplyAny(a, b, flags);
 }
 
 Extended Divide(Extended a, Extended b, FloatFlags& flags) {

@@ -2,12 +2,16 @@
 #include "evaluation/parse_number.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "evaluation/failures.h"
 #include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
+#include "evaluation/uint128.h"
 
 namespace kvur {
 namespace {
@@ -128,62 +132,168 @@ Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     return Reading{negative, mantissa.Value(), static_cast<int>(std::max(exponent - fractionDigits, kVanishingScale))};
 }
 
-// The usual texts in one plain pass: no blanks, [+|-], at most 19 digits
-// around the separator, and an exponent of at most three digits. For those
-// M stays a 64-bit integer (every step exact) and E below the limit, so the
-// reading is the one above; any other text gives false and is read there.
-bool ReadShortNumber(std::string_view text, char separator, Reading& reading) {
-    constexpr size_t kMantissaDigits = 19;
-    constexpr size_t kExponentDigits = 3;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    const auto digitsFrom = [&at, end](uint64_t& value, size_t most) {
-        const char* const start = at;
-        const char* const stop = start + std::min(most, static_cast<size_t>(end - start));
-        uint64_t digits = value;
-        const char* next = start;
-        for (; next != stop && IsDigit(*next); ++next) digits = digits * 10 + static_cast<unsigned>(*next - '0');
-        value = digits;
-        at = next;
-        return static_cast<size_t>(next - start);
-    };
-    reading.negative = at != end && *at == '-';
-    if (at != end && (*at == '-' || *at == '+')) ++at;
-    const char* const bodyStart = at;
-    uint64_t mantissa = 0;
-    const size_t wholeDigits = digitsFrom(mantissa, kMantissaDigits);
-    if (at != end && IsDigit(*at)) return false;
-    size_t fractionDigits = 0;
-    if (at != end && *at == separator) {
-        ++at;
-        fractionDigits = digitsFrom(mantissa, kMantissaDigits - wholeDigits);
+// A short text read up to its scaling: ±whole × 10^scale.
+struct ShortReading {
+    bool negative = false;
+    uint64_t whole = 0;
+    int scale = 0;
+};
+
+// A text of at most 16 bytes as one 128-bit number, byte i at bits 8i to
+// 8i + 7 and zeros past its end: any eight bytes of it are one shift away,
+// and none is read from outside the text.
+//   "12.5" → 0x352e3231
+class PackedText {
+public:
+    static constexpr size_t kMostBytes = 16;
+
+    explicit PackedText(std::string_view text) {
+        const char* const at = text.data();
+        const size_t size = text.size();
+        if (size >= 8) {
+            // The last eight bytes, moved down past the ones the first eight hold.
+            const uint64_t high = size == 8 ? 0 : Load<8>(at + size - 8) >> (8 * (16 - size));
+            bytes_ = UInt128::FromHalves(high, Load<8>(at));
+        } else if (size >= 4) {
+            // Two overlapping halves; the bytes in both are the same.
+            bytes_ = Load<4>(at) | Load<4>(at + size - 4) << (8 * (size - 4));
+        } else if (size >= 2) {
+            bytes_ = Load<2>(at) | Load<2>(at + size - 2) << (8 * (size - 2));
+        } else {
+            bytes_ = size == 0 ? 0 : Load<1>(at);
+        }
     }
-    if (at == bodyStart || (at != end && IsDigit(*at))) return false;
-    uint64_t exponent = 0;
-    bool negativeExponent = false;
-    if (at != end && (*at == 'E' || *at == 'e')) {
+
+    // The eight bytes from i on, i < kMostBytes, the first in the lowest.
+    uint64_t EightFrom(size_t i) const { return (bytes_ >> static_cast<int>(8 * i)).Low(); }
+
+private:
+    // n bytes as a little-endian number, on any machine: one load where the
+    // first byte is the lowest already.
+    template <size_t n>
+    static uint64_t Load(const char* at) {
+        uint64_t word = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&word, at, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+        }
+        return word;
+    }
+
+    UInt128 bytes_;
+};
+
+constexpr uint64_t kEachByte = 0x0101010101010101;
+
+// How many of the eight bytes, from the lowest, are digits before the first
+// other one. With each byte x ^ '0', a digit is 0 … 9: bit 7 of x | (x +
+// 0x76) is set just for the others, as a byte of 10 … 0x7f reaches 0x80 and
+// one from 0x80 has it already. A byte's carry reaches only the bytes above
+// it, so the lowest mark is right.
+//   "12.5" → 2     "12345678" → 8
+unsigned DigitCount(uint64_t eight) {
+    const uint64_t x = eight ^ (kEachByte * '0');
+    const uint64_t marks = (x | (x + kEachByte * 0x76)) & (kEachByte * 0x80);
+    return static_cast<unsigned>(std::countr_zero(marks)) / 8;  // 8 when none is marked
+}
+
+// The number the lowest `count` bytes write in digits, count ≤ 8. The digits
+// are moved up so that the last is the highest byte (zeros below are leading
+// zeros), then joined in pairs, fours and the eight: each step multiplies
+// the higher digits of a lane by its power of ten and adds the lower ones,
+// and no lane's sum (at most 99, 9999, 99999999) reaches the next lane.
+//   ("12.5", 2) → 12
+uint64_t DigitsValue(uint64_t eight, unsigned count) {
+    if (count == 0) return 0;
+    uint64_t digits = (eight ^ (kEachByte * '0')) << (8 * (8 - count));
+    digits = (digits * 10 + (digits >> 8)) & 0x00ff00ff00ff00ff;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000ffff0000ffff;
+    return (digits & 0xffffffff) * 10000 + (digits >> 32);
+}
+
+constexpr std::array<uint64_t, 9> kPowersOfTen = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits of a text from some place on, taken after those of `value`.
+struct DigitRun {
+    uint64_t value = 0;  // value × 10^count + the run's own value
+    size_t count = 0;
+    uint64_t rest = 0;  // the bytes after the run that its last eight held, the first in the lowest
+};
+
+// The digits of `text` from `at` on, eight at a time, joined to `value`.
+// A text holds at most 16 digits, so the value stays below 10^16 when
+// `value` and the run together have no more. Always inlined: GCC would call
+// it, and its run come back through memory, some 60 instructions a run.
+[[gnu::always_inline]] inline DigitRun ReadDigits(const PackedText& text, size_t at, uint64_t value) {
+    DigitRun run{value};
+    unsigned taken = 8;
+    while (taken == 8 && at + run.count < PackedText::kMostBytes) {
+        const uint64_t eight = text.EightFrom(at + run.count);
+        taken = DigitCount(eight);
+        run.value = run.value * kPowersOfTen[taken] + DigitsValue(eight, taken);
+        run.count += taken;
+        run.rest = taken == 8 ? 0 : eight >> (8 * taken);
+    }
+    return run;
+}
+
+// The byte that a run's rest begins with.
+unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
+
+// The usual texts, up to 16 bytes, a run of digits at a time: no blanks,
+// [+|-], digits around the separator, and an exponent of at most three
+// digits. For those M, below 10^16, is a 64-bit integer (every step of the
+// digit-by-digit reading exact) and E stays below the limit, so the reading
+// is the one above; any other text gives false and is read there.
+bool ReadShortNumber(std::string_view text, char separator, ShortReading& reading) {
+    constexpr size_t kExponentDigits = 3;
+    if (text.size() > PackedText::kMostBytes) return false;
+    const PackedText packed(text);
+    const size_t end = text.size();
+
+    const unsigned first = FirstOf(packed.EightFrom(0));
+    reading.negative = first == '-';
+    const size_t bodyStart = first == '-' || first == '+' ? 1 : 0;
+    DigitRun mantissa = ReadDigits(packed, bodyStart, 0);
+    size_t at = bodyStart + mantissa.count;
+    size_t fractionDigits = 0;
+    if (at < end && FirstOf(mantissa.rest) == static_cast<unsigned char>(separator)) {
         ++at;
-        negativeExponent = at != end && *at == '-';
-        if (at != end && (*at == '-' || *at == '+')) ++at;
-        digitsFrom(exponent, kExponentDigits);
+        mantissa = ReadDigits(packed, at, mantissa.value);
+        fractionDigits = mantissa.count;
+        at += fractionDigits;
+    }
+    if (at == bodyStart) return false;
+    int exponent = 0;
+    if (at < end && (FirstOf(mantissa.rest) == 'E' || FirstOf(mantissa.rest) == 'e')) {
+        ++at;
+        const unsigned sign = at < end ? FirstOf(packed.EightFrom(at)) : 0;
+        if (sign == '-' || sign == '+') ++at;
+        const DigitRun digits = ReadDigits(packed, at, 0);
+        if (digits.count > kExponentDigits) return false;
+        at += digits.count;
+        exponent = sign == '-' ? -static_cast<int>(digits.value) : static_cast<int>(digits.value);
     }
     if (at != end) return false;
-    reading.mantissa = ExtendedFromUInt64(mantissa);
-    reading.scale = (negativeExponent ? -static_cast<int>(exponent) : static_cast<int>(exponent)) -
-                    static_cast<int>(fractionDigits);
+    reading.whole = mantissa.value;
+    reading.scale = exponent - static_cast<int>(fractionDigits);
     return true;
 }
 
 }  // namespace
 
 Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
-    Reading reading;
-    if (!ReadShortNumber(text, separator, reading)) {
-        const Outcome<Reading> any = ReadAnyNumber(text, separator);
-        if (any.Failed()) return any.GetFailure();
-        reading = any.Value();
-    }
     FloatFlags flags;
+    ShortReading plain;
+    if (ReadShortNumber(text, separator, plain)) {
+        // At most 10^16 × 10^999, far within the range: no overflow.
+        const Extended value = ScaleWholeByPowerOfTen(plain.whole, plain.scale, flags);
+        return plain.negative ? Negate(value) : value;
+    }
+    const Outcome<Reading> any = ReadAnyNumber(text, separator);
+    if (any.Failed()) return any.GetFailure();
+    const Reading& reading = any.Value();
     const Extended value = ScaleByPowerOfTen(reading.mantissa, reading.scale, flags);
     if (flags.overflow) return Failure::InvalidNumber(text);
     return reading.negative ? Negate(value) : value;

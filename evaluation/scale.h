@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <cstdint>
+
 #include "evaluation/extended.h"
 
 namespace kvur {
@@ -13,5 +15,11 @@ namespace kvur {
 // 10^5119, beyond what number reading (n ≤ 4999) and the number format
 // (n ≤ 342) ask for.
 Extended ScaleByPowerOfTen(Extended x, int n, FloatFlags& flags);
+
+// ScaleByPowerOfTen(ExtendedFromUInt64(whole), n, flags), the same bits and
+// flags, with its commonest case, a division by T1 alone, worked out in
+// place: what number reading asks for a decimal fraction.
+//   (12345, −2) → 123.45 rounded to extended     (7, 0) → 7
+Extended ScaleWholeByPowerOfTen(uint64_t whole, int n, FloatFlags& flags);
 
 }  // namespace kvur

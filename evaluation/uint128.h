@@ -235,10 +235,11 @@ constexpr Quotient64 DivideByInverse(U n, uint64_t divisor, uint64_t inverse) {
     const U estimate = U::Product(inverse, n.High()) + U::FromHalves(n.High() + 1, n.Low());
     uint64_t quotient = estimate.High();
     uint64_t remainder = n.Low() - quotient * divisor;  // modulo 2^64
-    if (remainder > estimate.Low()) {
-        --quotient;
-        remainder += divisor;
-    }
+    // The first correction without a branch: it is needed about as often as
+    // not, so a branch on it is mispredicted every other time.
+    const uint64_t over = uint64_t{0} - static_cast<uint64_t>(remainder > estimate.Low());
+    quotient += over;  // one less where `over` is all ones
+    remainder += divisor & over;
     if (remainder >= divisor) {
         ++quotient;
         remainder -= divisor;

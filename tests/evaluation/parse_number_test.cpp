@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -60,6 +61,37 @@ TEST(ParseNumber, AcceptsTheSyntaxWithItsValue) {
     for (const Accepted& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         EXPECT_EQ(ParseNumber(c.text, '.'), c.value);
+    }
+}
+
+// The texts of up to 16 bytes are read a run of eight digits at a time; a
+// leading blank sends the same text to the reading of every other text.
+// Their edges: the longest texts, those one byte longer, runs that fill
+// eight bytes, exponents of three digits and four, and bytes that end a run.
+TEST(ParseNumber, ReadsShortTextsAsEveryOtherText) {
+    const std::string cases[] = {
+        "1234567890123456", "9999999999999999", "-999999999999999", "+123456789012345",
+        "1234567.89012345", "12345678.1234567", ".123456789012345", "123456789012345.",
+        "12345678901234567", "-1234567890123456", "12345678.12345678", "1.2345678901234e-5",
+        "12345678", "123456789", "12345678e1", "1234567812345678", ".12345678", "12345678.",
+        "1e999", "-1e-999", "9.99999999e+999", "1e0999", "1e1000", "0e5000", "1e-5000", "1e", "1e+", "1E-", "1e5e5",
+        "0", "-0", ".", "-.", ".e5", "5.", "0.1", "-9391.716079e-3", "8764.272582e19", "4819.68218E29",
+        "", "+", "-", "e5", "--1", "+-1", "1.2.3", "12.5x", "1,5", "1e5.5", "1 ", "1e-+5",
+        std::string("1\0", 2), std::string("1.\0" "5", 4), std::string("\0", 1), "\xff" "1", "1\x80",
+    };
+    for (const char separator : {'.', ','}) {
+        for (std::string text : cases) {
+            if (separator == ',') std::replace(text.begin(), text.end(), '.', ',');
+            SCOPED_TRACE(text);
+            const Outcome<Extended> shortText = TryParseNumber(text, separator);
+            std::string blank = " ";
+            blank += text;
+            const Outcome<Extended> otherText = TryParseNumber(blank, separator);
+            ASSERT_EQ(shortText.Failed(), otherText.Failed());
+            if (!shortText.Failed()) {
+                EXPECT_EQ(shortText.Value(), otherText.Value());
+            }
+        }
     }
 }
 

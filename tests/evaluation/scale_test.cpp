@@ -7,10 +7,12 @@
 #include <cstddef>
 
 #include "evaluation/power_tables.h"
+#include "evaluation/uint128.h"
 #include "tests/support/expect_agreement.h"
 #include "tests/support/extended_operands.h"
 #include "tests/support/extended_testing.h"
 #include "tests/support/hardware_comparison.h"
+#include "tests/support/random.h"
 
 namespace kvur {
 namespace {
@@ -74,6 +76,60 @@ TEST(ScaleByPowerOfTen, EdgesOfTheTables) {
     const Extended lifted = ScaleByPowerOfTen(kMinSubnormal, 5119, flags);
     EXPECT_EQ(lifted.signExponent, 16383 + 559) << Hex(lifted);
     EXPECT_EQ(Describe(flags), Describe(kInexact));
+}
+
+// A whole number divided by T1 alone is worked out apart; it must be the
+// general scaling, bits and flags, at its edges: the largest wholes and the
+// smallest, significands just below, at and above the divisor's (A < B, A =
+// B, A > B decide the shift), exact and inexact quotients, quotients a hair
+// off one half, the last power it takes (10^−31, T1's last and a rounded
+// one) and those it hands on (10^0, 10^−32, which takes T2 too, and
+// multiplications); then random ones for every power.
+TEST(ScaleWholeByPowerOfTen, IsTheGeneralScaling) {
+    constexpr uint64_t kAllOnes = UINT64_MAX;
+    const uint64_t wholes[] = {
+        1, 2, 3, 5, 7, 9, 10, 11, 99, 100, 101, 12345, 1234567890, 9999999999999999,
+        kAllOnes, kAllOnes - 1, uint64_t{1} << 63, (uint64_t{1} << 63) - 1, (uint64_t{1} << 63) + 1,
+        10000000000000000000u, 10000000000000000000u - 1, 10000000000000000000u + 1,
+        7450580596923828125,  // 5^27, the odd part of 10^27
+        (kAllOnes / 10) * 10 + 5, 15, 25, 125, 5000000000000000001,
+    };
+    const int powers[] = {-1, -2, -3, -9, -10, -19, -20, -27, -28, -30, -31, -32, -33, -64, 0, 1, 27, 31, 32};
+    const auto expectGeneral = [](uint64_t whole, int n) {
+        FloatFlags inPlace, general;
+        const Extended value = ScaleWholeByPowerOfTen(whole, n, inPlace);
+        ASSERT_EQ(Hex(value), Hex(ScaleByPowerOfTen(ExtendedFromUInt64(whole), n, general)))
+            << whole << " × 10^" << n;
+        ASSERT_EQ(Describe(inPlace), Describe(general)) << whole << " × 10^" << n;
+    };
+    for (const uint64_t whole : wholes) {
+        for (const int n : powers) expectGeneral(whole, n);
+        for (int k = 1; k < 32; ++k) {
+            // Significands one below, at and one above 10^k's.
+            const uint64_t b = T1[static_cast<std::size_t>(k)].significand;
+            for (const uint64_t a : {b - 1, b, b + 1}) expectGeneral(a >> (whole % 16), -k);
+        }
+    }
+    // Remainders half a unit from B / 2, for the odd significands of 10^29
+    // and 10^30: A × 2^s ≡ (B ± 1) / 2 (mod B) when A ≡ ±2^−(s + 1), taken
+    // below B for s = 64 and from B on for s = 63, where its top bit is set.
+    for (const std::size_t k : {std::size_t{29}, std::size_t{30}}) {
+        const uint64_t b = T1[k].significand;
+        const auto half = [b](uint64_t x) { return UInt128::Product(x, (b + 1) / 2).DivideBy(b).remainder; };
+        uint64_t inverse = 1;
+        for (int s = 0; s <= 64; ++s) {
+            inverse = half(inverse);  // 2^−(s + 1) mod B
+            for (const uint64_t residue : {inverse, b - inverse}) {
+                if (s == 64 && (residue >> 63) != 0) expectGeneral(residue, -static_cast<int>(k));
+                if (s == 63 && residue <= kAllOnes - b) expectGeneral(b + residue, -static_cast<int>(k));
+            }
+        }
+    }
+    testsupport::Random random(2027);
+    for (int i = 0; i < 100000; ++i) {
+        expectGeneral(random.Next() >> random.Below(64), -static_cast<int>(random.Below(33)));
+    }
+    expectGeneral(0, -5);
 }
 
 #ifdef KVUR_X87_LONG_DOUBLE
