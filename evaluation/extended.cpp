@@ -413,6 +413,14 @@ Extended ExtendedFromDouble(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    // A normal double, the common case: its 53 bits with the hidden 1 made
+    // explicit at bit 63 and the exponent biased anew, exact as it stands,
+    // nothing to round or normalise. Shifted up by 11, the fraction fills
+    // bits 11 to 62; bit 63 gets the hidden 1.
+    if (biased != 0 && biased != 0x7ff) {
+        return {static_cast<uint16_t>((negative ? 0x8000 : 0) | (biased - 1023 + kExtendedBias)),
+                kLeadingBit | (bits << 11)};
+    }
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
     if (biased == 0x7ff) {
         // Infinity, or a NaN whose payload moves to the top, made quiet.
@@ -421,14 +429,12 @@ Extended ExtendedFromDouble(double d) {
                                   kLeadingBit | payload};
         return fraction == 0 ? special : Quiet(special);
     }
-    if (biased == 0 && fraction == 0) return Zero(negative);
-    // Normal doubles carry a hidden 1 at bit 52; subnormals have the exponent
-    // of biased exponent 1 and no hidden bit. Either way the value is
-    // significand × 2^(biased − 1023 − 52), exact in the wider format.
-    const uint64_t significand = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int exponent = std::max(biased, 1) - 1023 - 52;
+    // Left with biased exponent 0: a zero, or a subnormal, which has the
+    // exponent of biased exponent 1 and no hidden bit: fraction × 2^(1 −
+    // 1023 − 52), exact in the wider format, where it is normal.
+    if (fraction == 0) return Zero(negative);
     FloatFlags exact;
-    return RoundToExtended(negative, exponent + 127, significand, exact);
+    return RoundToExtended(negative, 1 - 1023 - 52 + 127, fraction, exact);
 }
 
 double DoubleFromExtended(Extended x, FloatFlags& flags) {
