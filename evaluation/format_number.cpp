@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/format_number.h"
 
-#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -62,32 +62,65 @@ uint64_t EighteenDigits(Extended magnitude, int& exponent) {
     return whole;
 }
 
+// The decimal digits of n < 10^8, all eight with leading zeros, as the
+// values 0 … 9 in the bytes of a word, the first digit in the lowest byte
+// (so that the word, stored from its lowest byte up, reads in order). Lane
+// by lane within the word: n into two halves of four digits (32-bit lanes),
+// each into two pairs (16-bit lanes), each pair into two digits (bytes).
+// The divisions are by multiplication, exact over the lanes' ranges: x /
+// 100 is x × 10486 >> 20 for x < 10^4 (the error x × 2.3·10^−7 stays
+// below the 0.01 that x / 100's fraction is short of 1), x / 10 is x × 103
+// >> 10 for x < 100 (error below 0.06, fraction at most 0.9); no product
+// leaves its lane (9999 × 10486 < 2^27, 99 × 103 < 2^14).
+uint64_t EightDigitValues(uint32_t n) {
+    const uint64_t fours = n / 10'000 | (uint64_t{n % 10'000} << 32);
+    const uint64_t fourHundreds = ((fours * 10486) >> 20) & 0x0000007f0000007f;
+    const uint64_t pairs = ((fours - 100 * fourHundreds) << 16) | fourHundreds;
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000f000f000f000f;
+    return ((pairs - 10 * tens) << 8) | tens;
+}
+
+// Stores the word's bytes from the lowest up, whatever the byte order of
+// the machine: where the lowest byte comes first, as the word stands.
+void StoreBytesInOrder(char* to, uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, &word, sizeof word);
+    } else {
+        for (std::size_t i = 0; i < sizeof word; ++i) to[i] = static_cast<char>(word >> (8 * i));
+    }
+}
+
+// How many of the digits that EightDigitValues gives end in zeros: the
+// zero bytes above the highest nonzero one.
+int TrailingZeroDigits(uint64_t digitValues) { return std::countl_zero(digitValues) / 8; }
+
 // Rounds the 18 digits to 15 by the 16th alone (…499 is cut, …500 rounds
 // up) and drops the trailing zeros.
 DecimalForm SignificantDigits(Extended magnitude) {
     DecimalForm form;
     const uint64_t eighteen = EighteenDigits(magnitude, form.exponent);
-    uint64_t fifteen = eighteen / 1000;
-    if (eighteen / 100 % 10 >= 5) ++fifteen;
+    // Up by one where the last three digits, the 16th's at their head, make
+    // 500 or more: by the 16th alone.
+    uint64_t fifteen = (eighteen + 500) / 1000;
     if (fifteen == kTenTo15) {
         fifteen = kTenTo14;
         ++form.exponent;
     }
-    // Fifteen digits, 10^14 ≤ fifteen < 10^15, the last written first, two
-    // at a time from the last pair up, then the first one.
-    static constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
-        std::array<std::array<char, 2>, 100> pairs{};
-        for (std::size_t n = 0; n < 100; ++n) {
-            pairs[n] = {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
-        }
-        return pairs;
-    }();
-    for (int i = static_cast<int>(sizeof form.held) - 2; i > 0; i -= 2, fifteen /= 100) {
-        std::memcpy(form.held + i, kPairs[static_cast<std::size_t>(fifteen % 100)].data(), 2);
-    }
-    form.held[0] = static_cast<char>('0' + fifteen);
-    form.count = sizeof form.held;
-    while (form.held[form.count - 1] == '0') --form.count;
+    // Fifteen digits, 10^14 ≤ fifteen < 10^15: the first seven, then the
+    // last eight over the eighth byte of the first word, which holds the
+    // leading zero shifted out.
+    // '0' is 0x30 and a digit's value below 16: or-ing adds it.
+    constexpr uint64_t kAsciiZeros = 0x3030303030303030;
+    const uint64_t first = EightDigitValues(static_cast<uint32_t>(fifteen / 100'000'000)) >> 8;
+    const uint64_t last = EightDigitValues(static_cast<uint32_t>(fifteen % 100'000'000));
+    StoreBytesInOrder(form.held, first | kAsciiZeros);
+    StoreBytesInOrder(form.held + 7, last | kAsciiZeros);
+    // The digits end in the last eight's last nonzero digit, or, where those
+    // are all zeros, in the first seven's, which hold a nonzero one (the
+    // leading digit); the zeros counted above those seven include the byte
+    // shifted in empty, hence 8 − … rather than 7 − ….
+    form.count = last != 0 ? 15 - static_cast<std::size_t>(TrailingZeroDigits(last))
+                           : 8 - static_cast<std::size_t>(TrailingZeroDigits(first));
     return form;
 }
 
