@@ -2,7 +2,6 @@
 #include "evaluation/format_number.h"
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,14 +18,18 @@ constexpr uint64_t kTenTo15 = 10 * kTenTo14;
 constexpr uint64_t kTenTo17 = 100 * kTenTo15;
 constexpr uint64_t kTenTo18 = 10 * kTenTo17;
 
-// |v| = 0.digits × 10^exponent; the digits have no leading or trailing zero.
+// |v| = 0.digits × 10^exponent; the digits, the first `count` held, have no
+// leading or trailing zero. All 15 are held, the trailing zeros too, and
+// past them 16 more '0's: a copy of 16 bytes may start at any digit.
 struct DecimalForm {
     int exponent = 0;
-    char held[15];
+    char held[31];
     std::size_t count = 0;
-
-    std::string_view Digits() const { return {held, count}; }
 };
+
+// The width of the copies that take digits from a DecimalForm's held into
+// a NumberText's room; a piece has at most 15 digits.
+constexpr std::size_t kPiece = 16;
 
 // The decimal exponent K of |v| (10^(K−1) ≤ |v| < 10^K), or one off: log10(2)
 // ≈ 19728 / 65536, applied to the binary exponent. The factor is a little
@@ -115,6 +118,8 @@ DecimalForm SignificantDigits(Extended magnitude) {
     const uint64_t last = EightDigitValues(static_cast<uint32_t>(fifteen % 100'000'000));
     StoreBytesInOrder(form.held, first | kAsciiZeros);
     StoreBytesInOrder(form.held + 7, last | kAsciiZeros);
+    StoreBytesInOrder(form.held + 15, kAsciiZeros);
+    StoreBytesInOrder(form.held + 23, kAsciiZeros);
     // The digits end in the last eight's last nonzero digit, or, where those
     // are all zeros, in the first seven's, which hold a nonzero one (the
     // leading digit); the zeros counted above those seven include the byte
@@ -124,38 +129,47 @@ DecimalForm SignificantDigits(Extended magnitude) {
     return form;
 }
 
+// Fixed notation for exponents −3 … 15. The pieces of 16 bytes start in
+// the text at 16 at most (a sign, 14 whole digits, the separator), so the
+// room holds them, and in held at 14 at most, so held does.
 void WriteFixed(const DecimalForm& form, char separator, NumberText& text) {
-    const std::string_view g = form.Digits();
     if (form.exponent <= 0) {
+        // 0.0001 and up: "0", the separator, up to three zeros, the digits.
         text.Append("0");
-        text.Append(1, separator);
-        text.Append(static_cast<std::size_t>(-form.exponent), '0');
-        text.Append(g);
+        text.Append(separator);
+        text.AppendPrefix<4>("0000", static_cast<std::size_t>(-form.exponent));
+        text.AppendPrefix<kPiece>(form.held, form.count);
         return;
     }
+    // The whole part: the digits and, where they end before it does, the
+    // trailing zeros held after them.
     const auto wholeDigits = static_cast<std::size_t>(form.exponent);
-    if (g.size() <= wholeDigits) {
-        text.Append(g);
-        text.Append(wholeDigits - g.size(), '0');
-        return;
-    }
-    text.Append(g.substr(0, wholeDigits));
-    text.Append(1, separator);
-    text.Append(g.substr(wholeDigits));
+    text.AppendPrefix<kPiece>(form.held, wholeDigits);
+    if (form.count <= wholeDigits) return;
+    text.Append(separator);
+    text.AppendPrefix<kPiece>(form.held + wholeDigits, form.count - wholeDigits);
 }
 
+// The decimal exponent's magnitude, 5 to 324 in scientific notation, in its
+// one to three digits.
+void AppendExponentDigits(unsigned n, NumberText& text) {
+    const char digits[6] = {static_cast<char>('0' + n / 100), static_cast<char>('0' + n / 10 % 10),
+                            static_cast<char>('0' + n % 10)};
+    const std::size_t leadingZeros = n >= 100 ? 0 : n >= 10 ? 1 : 2;
+    text.AppendPrefix<4>(digits + leadingZeros, 3 - leadingZeros);
+}
+
+// Scientific notation: its pieces end before 24 (a sign, a digit, the
+// separator, 14 digits, "E-", three digits).
 void WriteScientific(const DecimalForm& form, char separator, NumberText& text) {
-    const std::string_view g = form.Digits();
-    text.Append(g.substr(0, 1));
-    if (g.size() > 1) {
-        text.Append(1, separator);
-        text.Append(g.substr(1));
+    text.Append(form.held[0]);
+    if (form.count > 1) {
+        text.Append(separator);
+        text.AppendPrefix<kPiece>(form.held + 1, form.count - 1);
     }
     const int exponent = form.exponent - 1;
-    text.Append(exponent < 0 ? "E-" : "E");
-    char digits[8];
-    const auto written = std::to_chars(digits, digits + sizeof digits, std::abs(exponent));
-    text.Append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+    text.AppendPrefix<2>("E-", exponent < 0 ? 2 : 1);
+    AppendExponentDigits(static_cast<unsigned>(std::abs(exponent)), text);
 }
 
 }  // namespace

@@ -31,13 +31,24 @@ public:
         std::memcpy(chars_ + size_, piece.data(), piece.size());
         size_ += piece.size();
     }
-    void Append(std::size_t count, char c) {
-        std::memset(chars_ + size_, c, count);
-        size_ += count;
+    void Append(char c) { chars_[size_++] = c; }
+    // The first `size` of the `width` bytes at `from`, copied as all `width`
+    // at once: a copy of a size known ahead, a move or two without a call
+    // or a branch on the size. The bytes past the piece are left for what
+    // follows to overwrite, or lie past the text. Only where the room holds
+    // all `width` of them: size_ + width ≤ kRoom.
+    template <std::size_t width>
+    void AppendPrefix(const char* from, std::size_t size) {
+        std::memcpy(chars_ + size_, from, width);
+        size_ += size;
     }
 
+    // The text and, past it, what the number format's copies of 16 bytes
+    // overshoot: they start at 16 at most.
+    static constexpr std::size_t kRoom = 32;
+
 private:
-    char chars_[kCapacity];
+    char chars_[kRoom];
     std::size_t size_ = 0;
 };
 
