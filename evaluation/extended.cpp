@@ -409,18 +409,10 @@ Extended RoundToInteger(Extended a, FloatFlags& flags) {
     return RoundToExtended(ua.negative, 127, whole.value, flags);
 }
 
-Extended ExtendedFromDouble(double d) {
+Extended ExtendedFromOtherDouble(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    // A normal double, the common case: its 53 bits with the hidden 1 made
-    // explicit at bit 63 and the exponent biased anew, exact as it stands,
-    // nothing to round or normalise. Shifted up by 11, the fraction fills
-    // bits 11 to 62; bit 63 gets the hidden 1.
-    if (biased != 0 && biased != 0x7ff) {
-        return {static_cast<uint16_t>((negative ? 0x8000 : 0) | (biased - 1023 + kExtendedBias)),
-                kLeadingBit | (bits << 11)};
-    }
     const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
     if (biased == 0x7ff) {
         // Infinity, or a NaN whose payload moves to the top, made quiet.
