@@ -310,6 +310,21 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
+// RoundToInteger of the values outside its common case (below 1, from
+// 2^63 on, zeros, subnormals, infinities, NaNs, unsupported encodings), out
+// of line, so that the common case saves no registers for it.
+[[gnu::noinline]] Extended RoundOtherToInteger(Extended a, FloatFlags& flags) {
+    const Unpacked ua = Unpack(a);
+    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
+    // From 2^63 on every extended value is a whole number.
+    if (ua.kind != Kind::Finite || ua.exponent >= 63) return a;
+    const RightShifted whole = RoundRightShift(ua.significand, 63 - ua.exponent);
+    flags.inexact = flags.inexact || whole.inexact;
+    if (whole.value == 0) return Zero(ua.negative);
+    // At most 2^63, so exact: RoundToExtended only normalises it.
+    return RoundToExtended(ua.negative, 127, whole.value, flags);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -398,15 +413,7 @@ Extended RoundToInteger(Extended a, FloatFlags& flags) {
             return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
         }
     }
-    const Unpacked ua = Unpack(a);
-    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
-    // From 2^63 on every extended value is a whole number.
-    if (ua.kind != Kind::Finite || ua.exponent >= 63) return a;
-    const RightShifted whole = RoundRightShift(ua.significand, 63 - ua.exponent);
-    flags.inexact = flags.inexact || whole.inexact;
-    if (whole.value == 0) return Zero(ua.negative);
-    // At most 2^63, so exact: RoundToExtended only normalises it.
-    return RoundToExtended(ua.negative, 127, whole.value, flags);
+    return RoundOtherToInteger(a, flags);
 }
 
 Extended ExtendedFromOtherDouble(double d) {
