@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "evaluation/extended.h"
-#include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
 
 namespace kvur {
@@ -58,8 +57,7 @@ uint64_t EighteenDigits(Extended magnitude, int& exponent) {
     uint64_t whole = ScaledToWhole(magnitude, exponent, flags);
     if (whole < kTenTo17) whole = ScaledToWhole(magnitude, --exponent, flags);
     if (whole >= kTenTo18) {
-        // A whole number below 2^64 is an extended value as it stands.
-        whole = UInt64FromIntegralExtended(RoundToInteger(Divide(ExtendedFromUInt64(whole), T1[1], flags), flags));
+        whole = TenthToNearestEven(whole);
         ++exponent;
     }
     return whole;

@@ -10,6 +10,7 @@
 // With ',' as separator 12.25 → "12,25". The text has at most 22 characters.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -51,6 +52,22 @@ private:
     char chars_[kRoom];
     std::size_t size_ = 0;
 };
+
+// The 18 digits' correction where the scaled value had 19: whole / 10 to
+// the nearest whole number, ties to even, which is what Divide by 10 and
+// RoundToInteger make of it for every 10^18 ≤ whole < 2^64, without the
+// division of the extended significands:
+//   10^18 + 14 → 10^17 + 1    10^18 + 15 → 10^17 + 2    10^18 + 25 → 10^17 + 2
+// Exact because whole / 10 = q + r/10 with q < 2^61, so the extended
+// quotient keeps at least 3 bits below the point and is within 1/16 of the
+// exact one, while the grid points 1/2 and 1 lie at least 1/10 from r/10
+// but for r = 5, where r/10 is 1/2 exactly. So the rounded quotient is on
+// the side of q + 1/2 the exact one is on, and below q + 1.
+inline uint64_t TenthToNearestEven(uint64_t whole) {
+    const uint64_t tenth = whole / 10;
+    const uint64_t rest = whole % 10;
+    return tenth + static_cast<uint64_t>(rest > 5 || (rest == 5 && (tenth & 1) != 0));
+}
 
 NumberText FormatNumberText(double value, char separator);
 // The same text as a string.

@@ -6,11 +6,14 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "evaluation/extended.h"
+#include "evaluation/power_tables.h"
 #include "tests/support/random.h"
 
 namespace kvur {
@@ -89,6 +92,23 @@ TEST(FormatNumber, NamesTheValuesThatAreNoNumbers) {
     EXPECT_EQ(FormatNumber(-inf, '.'), "-INF");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), '.'), "NAN");
     EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::quiet_NaN(), '.'), "NAN");
+}
+
+// The correction's integer rounding against the extended division and
+// rounding it stands for: runs of values at the bottom and the top of its
+// range, and where the tenth crosses a binade (2^59, 2^60), ties on both
+// sides of each.
+TEST(TenthToNearestEven, RoundsAsTheExtendedDivisionByTen) {
+    constexpr uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+    const uint64_t starts[] = {kTenTo18, 10 * (uint64_t{1} << 59) - 50, 10 * (uint64_t{1} << 60) - 50,
+                               UINT64_MAX - 99};
+    for (const uint64_t start : starts) {
+        for (uint64_t whole = start; whole - start < 100; ++whole) {
+            FloatFlags flags;
+            const Extended quotient = Divide(ExtendedFromUInt64(whole), T1[1], flags);
+            EXPECT_EQ(TenthToNearestEven(whole), UInt64FromIntegralExtended(RoundToInteger(quotient, flags))) << whole;
+        }
+    }
 }
 
 // glibc's exact conversion, written in the same notation: "%.15G" chooses
