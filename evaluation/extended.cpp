@@ -310,6 +310,27 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
+// RoundToInteger's common case, a normal encoding from 1 up to 2^63: its
+// binary exponent, 0 … 62, or −1 for any other value.
+int WholeRoundingExponent(Extended a) {
+    const int exponent = (a.signExponent & kExponentMask) - kExtendedBias;
+    return IsNormal(a) && exponent >= 0 && exponent < 63 ? exponent : -1;
+}
+
+// The whole number nearest |a|, ties to even, for a value of that common
+// case: from 1 up to 2^63 the whole part and the bits below it share the
+// 64-bit significand, rounded there as RoundRightShift would. At least 1,
+// at most 2^63.
+uint64_t RoundSignificandToWhole(Extended a, int exponent, FloatFlags& flags) {
+    const int shift = 63 - exponent;
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    const uint64_t rest = a.significand & ((half << 1) - 1);
+    uint64_t whole = a.significand >> shift;
+    whole += RoundingIncrement(whole, rest, half);
+    flags.inexact = flags.inexact || rest != 0;
+    return whole;
+}
+
 // RoundToInteger of the values outside its common case (below 1, from
 // 2^63 on, zeros, subnormals, infinities, NaNs, unsupported encodings), out
 // of line, so that the common case saves no registers for it.
@@ -397,23 +418,20 @@ Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags) {
 }
 
 Extended RoundToInteger(Extended a, FloatFlags& flags) {
-    if (IsNormal(a)) {
-        // From 1 up to 2^63 the whole part and the bits below it share the
-        // 64-bit significand: rounded there as RoundRightShift would, the
-        // whole number (at least 1, at most 2^63) only normalised again.
-        const int exponent = (a.signExponent & kExponentMask) - kExtendedBias;
-        if (exponent >= 0 && exponent < 63) {
-            const int shift = 63 - exponent;
-            const uint64_t half = uint64_t{1} << (shift - 1);
-            const uint64_t rest = a.significand & ((half << 1) - 1);
-            uint64_t whole = a.significand >> shift;
-            whole += RoundingIncrement(whole, rest, half);
-            flags.inexact = flags.inexact || rest != 0;
-            const int zeros = std::countl_zero(whole);
-            return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
-        }
+    if (const int exponent = WholeRoundingExponent(a); exponent >= 0) {
+        // The whole number, 1 … 2^63, only normalised again.
+        const uint64_t whole = RoundSignificandToWhole(a, exponent, flags);
+        const int zeros = std::countl_zero(whole);
+        return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
     }
     return RoundOtherToInteger(a, flags);
+}
+
+uint64_t UInt64FromRoundedExtended(Extended x, FloatFlags& flags) {
+    // The common case's whole number is the integer as it comes; any other
+    // value takes the two steps.
+    if (const int exponent = WholeRoundingExponent(x); exponent >= 0) return RoundSignificandToWhole(x, exponent, flags);
+    return UInt64FromIntegralExtended(RoundToInteger(x, flags));
 }
 
 Extended ExtendedFromOtherDouble(double d) {

@@ -73,6 +73,9 @@ double DoubleFromExtended(Extended x, FloatFlags& flags);
 Extended ExtendedFromUInt64(uint64_t n);
 // For a finite, integral x with 0 ≤ x < 2^64.
 uint64_t UInt64FromIntegralExtended(Extended x);
+// UInt64FromIntegralExtended(RoundToInteger(x, flags)) for a finite x with
+// 0 ≤ x < 2^64, without packing the whole number between the two.
+uint64_t UInt64FromRoundedExtended(Extended x, FloatFlags& flags);
 
 // Inline: the number format and the rounding ask them at every step.
 inline Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }

@@ -46,7 +46,7 @@ int EstimateDecimalExponent(Extended magnitude) {
 // number. For any estimate of the exponent that is exact or one off, that
 // number lies below 10^19, so below 2^64.
 uint64_t ScaledToWhole(Extended magnitude, int exponent, FloatFlags& flags) {
-    return UInt64FromIntegralExtended(RoundToInteger(ScaleByPowerOfTen(magnitude, 18 - exponent, flags), flags));
+    return UInt64FromRoundedExtended(ScaleByPowerOfTen(magnitude, 18 - exponent, flags), flags);
 }
 
 // The 18 leading digits of |v| as a whole number 10^17 ≤ N < 10^18, with
