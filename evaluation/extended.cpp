@@ -351,6 +351,42 @@ bool MagnitudeLess(Unpacked a, Unpacked b) {
     return a.exponent != b.exponent ? a.exponent < b.exponent : a.significand < b.significand;
 }
 
+// RoundToInteger's common case, a normal encoding from 1 up to 2^63: its
+// binary exponent, 0 … 62, or −1 for any other value.
+int WholeRoundingExponent(Extended a) {
+    const int exponent = (a.signExponent & kExponentMask) - kExtendedBias;
+    return IsNormal(a) && exponent >= 0 && exponent < 63 ? exponent : -1;
+}
+
+// The whole number nearest |a|, ties to even, for a value of that common
+// case: from 1 up to 2^63 the whole part and the bits below it share the
+// 64-bit significand, rounded there as RoundRightShift would. At least 1,
+// at most 2^63.
+uint64_t RoundSignificandToWhole(Extended a, int exponent, FloatFlags& flags) {
+    const int shift = 63 - exponent;
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    const uint64_t rest = a.significand & ((half << 1) - 1);
+    uint64_t whole = a.significand >> shift;
+    whole += RoundingIncrement(whole, rest, half);
+    flags.inexact = flags.inexact || rest != 0;
+    return whole;
+}
+
+// RoundToInteger of the values outside its common case (below 1, from
+// 2^63 on, zeros, subnormals, infinities, NaNs, unsupported encodings), out
+// of line, so that the common case saves no registers for it.
+[[gnu::noinline]] Extended RoundOtherToInteger(Extended a, FloatFlags& flags) {
+    const Unpacked ua = Unpack(a);
+    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
+    // From 2^63 on every extended value is a whole number.
+    if (ua.kind != Kind::Finite || ua.exponent >= 63) return a;
+    const RightShifted whole = RoundRightShift(ua.significand, 63 - ua.exponent);
+    flags.inexact = flags.inexact || whole.inexact;
+    if (whole.value == 0) return Zero(ua.negative);
+    // At most 2^63, so exact: RoundToExtended only normalises it.
+    return RoundToExtended(ua.negative, 127, whole.value, flags);
+}
+
 // a + b for finite nonzero a and b, handed to AddMagnitudes with the larger
 // magnitude first.
 Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
@@ -437,34 +473,23 @@ Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags) {
 }
 
 Extended RoundToInteger(Extended a, FloatFlags& flags) {
-    if (IsNormal(a)) {
-        // From 1 up to 2^63 the whole part and the bits below it share the
-        // 64-bit significand: rounded there as RoundRightShift would, the
-        // whole number (at least 1, at most 2^63) only normalised again.
-        const int exponent = (a.signExponent & kExponentMask) - kExtendedBias;
-        if (exponent >= 0 && exponent < 63) {
-            const int shift = 63 - exponent;
-            const uint64_t half = uint64_t{1} << (shift - 1);
-            const uint64_t rest = a.significand & ((half << 1) - 1);
-            uint64_t whole = a.significand >> shift;
-            whole += RoundingIncrement(whole, rest, half);
-            flags.inexact = flags.inexact || rest != 0;
-            const int zeros = std::countl_zero(whole);
-            return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
-        }
+    if (const int exponent = WholeRoundingExponent(a); exponent >= 0) {
+        // The whole number, 1 … 2^63, only normalised again.
+        const uint64_t whole = RoundSignificandToWhole(a, exponent, flags);
+        const int zeros = std::countl_zero(whole);
+        return {static_cast<uint16_t>((a.signExponent & 0x8000) | (kExtendedBias + 63 - zeros)), whole << zeros};
     }
-    const Unpacked ua = Unpack(a);
-    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
-    // From 2^63 on every extended value is a whole number.
-    if (ua.kind != Kind::Finite || ua.exponent >= 63) return a;
-    const RightShifted whole = RoundRightShift(ua.significand, 63 - ua.exponent);
-    flags.inexact = flags.inexact || whole.inexact;
-    if (whole.value == 0) return Zero(ua.negative);
-    // At most 2^63, so exact: RoundToExtended only normalises it.
-    return RoundToExtended(ua.negative, 127, whole.value, flags);
+    return RoundOtherToInteger(a, flags);
 }
 
-Extended ExtendedFromDouble(double d) {
+uint64_t UInt64FromRoundedExtended(Extended x, FloatFlags& flags) {
+    // The common case's whole number is the integer as it comes; any other
+    // value takes the two steps.
+    if (const int exponent = WholeRoundingExponent(x); exponent >= 0) return RoundSignificandToWhole(x, exponent, flags);
+    return UInt64FromIntegralExtended(RoundToInteger(x, flags));
+}
+
+Extended ExtendedFromOtherDouble(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -476,14 +501,12 @@ Extended ExtendedFromDouble(double d) {
                                   kLeadingBit | payload};
         return fraction == 0 ? special : Quiet(special);
     }
-    if (biased == 0 && fraction == 0) return Zero(negative);
-    // Normal doubles carry a hidden 1 at bit 52; subnormals have the exponent
-    // of biased exponent 1 and no hidden bit. Either way the value is
-    // significand × 2^(biased − 1023 − 52), exact in the wider format.
-    const uint64_t significand = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int exponent = std::max(biased, 1) - 1023 - 52;
+    // Left with biased exponent 0: a zero, or a subnormal, which has the
+    // exponent of biased exponent 1 and no hidden bit: fraction × 2^(1 −
+    // 1023 − 52), exact in the wider format, where it is normal.
+    if (fraction == 0) return Zero(negative);
     FloatFlags exact;
-    return RoundToExtended(negative, exponent + 127, significand, exact);
+    return RoundToExtended(negative, 1 - 1023 - 52 + 127, fraction, exact);
 }
 
 double DoubleFromExtended(Extended x, FloatFlags& flags) {

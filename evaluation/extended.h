@@ -16,6 +16,7 @@
 // here uses the host's long double or touches the floating-point
 // environment: the conditions an operation meets are reported in the
 // FloatFlags that the caller passes, never in global state.
+#include <bit>
 #include <cstdint>
 
 namespace kvur {
@@ -54,7 +55,17 @@ Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags);
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 
 // Exact: every double is an extended value (subnormal doubles become normal).
-Extended ExtendedFromDouble(double d);
+// Inline for the common case, a normal double: its 53 bits with the hidden
+// 1 made explicit at bit 63 and the exponent biased anew, nothing to round
+// or normalise (shifted up by 11, the fraction fills bits 11 to 62).
+Extended ExtendedFromOtherDouble(double d);  // ±0, subnormals, infinities, NaNs
+inline Extended ExtendedFromDouble(double d) {
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0 || biased == 0x7ff) return ExtendedFromOtherDouble(d);
+    return {static_cast<uint16_t>(((bits >> 48) & 0x8000) | static_cast<uint64_t>(biased - 1023 + kExtendedBias)),
+            (uint64_t{1} << 63) | (bits << 11)};
+}
 // Rounds to 53 bits, to nearest with ties to even, with double's gradual
 // underflow. |x| ≥ (2 − 2^−53) × 2^1023 gives ±inf and sets overflow.
 double DoubleFromExtended(Extended x, FloatFlags& flags);
@@ -62,6 +73,9 @@ double DoubleFromExtended(Extended x, FloatFlags& flags);
 Extended ExtendedFromUInt64(uint64_t n);
 // For a finite, integral x with 0 ≤ x < 2^64.
 uint64_t UInt64FromIntegralExtended(Extended x);
+// UInt64FromIntegralExtended(RoundToInteger(x, flags)) for a finite x with
+// 0 ≤ x < 2^64, without packing the whole number between the two.
+uint64_t UInt64FromRoundedExtended(Extended x, FloatFlags& flags);
 
 // Inline: the number format and the rounding ask them at every step.
 inline Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/report.h"
 
-#include "evaluation/extended.h"
+#include <bit>
+#include <cstdint>
+
 #include "evaluation/format_number.h"
 
 namespace kvur {
@@ -18,12 +20,18 @@ namespace {
 
 enum class Order { Less, Equal, Greater, Unordered };
 
-// d against 0, read from its bits: −0 equals 0, a NaN is unordered.
+// d against 0, read from its bits: −0 equals 0, a NaN is unordered. The
+// same order as the double widened to extended and compared there, for
+// every double: the widening keeps the sign, makes a NaN of exactly the
+// encodings with the exponent field all ones and a fraction (their
+// magnitudes lie above that of infinity, 0x7ff0…0), a zero of exactly ±0,
+// and a normal nonzero value of every other one, subnormals included.
 Order CompareWithZero(double d) {
-    const Extended x = ExtendedFromDouble(d);
-    if (IsNaN(x)) return Order::Unordered;
-    if (IsZero(x)) return Order::Equal;
-    return IsNegative(x) ? Order::Less : Order::Greater;
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    const uint64_t magnitude = bits & ~(uint64_t{1} << 63);
+    if (magnitude > 0x7ff0000000000000) return Order::Unordered;
+    if (magnitude == 0) return Order::Equal;
+    return (bits >> 63) != 0 ? Order::Less : Order::Greater;
 }
 
 }  // namespace

@@ -186,6 +186,33 @@ TEST(ExtendedCorners, Integers) {
     EXPECT_EQ(UInt64FromIntegralExtended(kInfinity), kOnes);
 }
 
+// The rounding straight to an integer against the rounding to a whole
+// extended value and its reading: at the ends of its common case (1, just
+// below 2^63), on ties on both sides, and outside it (below 1, 2^63 and up).
+TEST(ExtendedCorners, RoundedIntegers) {
+    const Extended values[] = {
+        {0x0000, 0},                    // 0
+        kMinSubnormal,                  //
+        {0x3ffe, kTop},                 // 0.5: a tie, to 0
+        {0x3ffe, kOnes},                // just below 1
+        kOne,                           // 1
+        {0x3fff, 0xc000000000000000},   // 1.5: a tie, to 2
+        {0x4000, 0xa000000000000000},   // 2.5: a tie, to 2
+        {0x4000, 0xa000000000000001},   // just above 2.5
+        {0x403c, 0x8000000000000002},   // 2^61 + 0.5: a tie, to 2^61
+        {0x403c, 0x8000000000000006},   // 2^61 + 1.5: a tie, to 2^61 + 2
+        {0x403d, kOnes},                // 2^63 − 0.5: a tie, up to 2^63
+        {0x403d, 0xfffffffffffffffd},   // 2^63 − 1.5: a tie, to 2^63 − 2
+        {0x403e, kTop},                 // 2^63, whole already
+        {0x403e, kOnes},                // 2^64 − 1
+    };
+    for (const Extended x : values) {
+        FloatFlags direct, packed;
+        EXPECT_EQ(UInt64FromRoundedExtended(x, direct), UInt64FromIntegralExtended(RoundToInteger(x, packed))) << Hex(x);
+        EXPECT_EQ(Describe(direct), Describe(packed)) << Hex(x);
+    }
+}
+
 TEST(ExtendedCorners, SignAndClass) {
     const Extended minusTwo{0xc000, kTop};
     EXPECT_EQ(Negate(minusTwo), (Extended{0x4000, kTop}));

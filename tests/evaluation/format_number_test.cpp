@@ -6,11 +6,14 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+#include "evaluation/extended.h"
+#include "evaluation/power_tables.h"
 #include "tests/support/random.h"
 
 namespace kvur {
@@ -36,7 +39,19 @@ TEST(FormatNumber, WritesFifteenSignificantDigits) {
         {1.0 / 3, "0.333333333333333"},
         {2.0 / 3, "0.666666666666667"},
         {1234567.891, "1234567.891"},
+        // The digits are made seven, then eight: zeros ending at, across or
+        // inside either group.
+        {1234567, "1234567"},
+        {1000000.5, "1000000.5"},
+        {12345678, "12345678"},
+        {123456780000000, "123456780000000"},
+        {100000000000001, "100000000000001"},
+        {100000010000000, "100000010000000"},
         {0.0001, "0.0001"},
+        // The longest texts of each kind, the room's bounds.
+        {-12345678901234.5, "-12345678901234.5"},
+        {-0.000123456789012345, "-0.000123456789012345"},
+        {-1.23456789012345e-100, "-1.23456789012345E-100"},
         {0.00025, "0.00025"},
         {0.00001, "1E-5"},
         {0.00009999, "9.999E-5"},
@@ -77,6 +92,23 @@ TEST(FormatNumber, NamesTheValuesThatAreNoNumbers) {
     EXPECT_EQ(FormatNumber(-inf, '.'), "-INF");
     EXPECT_EQ(FormatNumber(std::numeric_limits<double>::quiet_NaN(), '.'), "NAN");
     EXPECT_EQ(FormatNumber(-std::numeric_limits<double>::quiet_NaN(), '.'), "NAN");
+}
+
+// The correction's integer rounding against the extended division and
+// rounding it stands for: runs of values at the bottom and the top of its
+// range, and where the tenth crosses a binade (2^59, 2^60), ties on both
+// sides of each.
+TEST(TenthToNearestEven, RoundsAsTheExtendedDivisionByTen) {
+    constexpr uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+    const uint64_t starts[] = {kTenTo18, 10 * (uint64_t{1} << 59) - 50, 10 * (uint64_t{1} << 60) - 50,
+                               UINT64_MAX - 99};
+    for (const uint64_t start : starts) {
+        for (uint64_t whole = start; whole - start < 100; ++whole) {
+            FloatFlags flags;
+            const Extended quotient = Divide(ExtendedFromUInt64(whole), T1[1], flags);
+            EXPECT_EQ(TenthToNearestEven(whole), UInt64FromIntegralExtended(RoundToInteger(quotient, flags))) << whole;
+        }
+    }
 }
 
 // glibc's exact conversion, written in the same notation: "%.15G" chooses

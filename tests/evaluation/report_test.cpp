@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <limits>
 #include <string>
 
 #include "evaluation/discriminant.h"
+#include "evaluation/extended.h"
 #include "evaluation/utf8.h"
 
 namespace kvur {
@@ -80,6 +83,28 @@ TEST(RootVerdict, FollowsTheSignOfDAlone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
         EXPECT_EQ(RootVerdict(c.d), c.verdict);
+    }
+}
+
+// The verdict reads the sign and class from the double's bits; the widened
+// value's own class and sign give the same order, at every edge between
+// the classes.
+TEST(RootVerdict, OrdersAsTheWidenedValueDoes) {
+    const uint64_t edges[] = {
+        0x0000000000000000, 0x0000000000000001, 0x000fffffffffffff, 0x0010000000000000,
+        0x7fefffffffffffff, 0x7ff0000000000000, 0x7ff0000000000001, 0x7ff7ffffffffffff,
+        0x7ff8000000000000, 0x7fffffffffffffff,
+    };
+    for (const uint64_t magnitude : edges) {
+        for (const uint64_t sign : {uint64_t{0}, uint64_t{1} << 63}) {
+            const double d = std::bit_cast<double>(sign | magnitude);
+            const Extended x = ExtendedFromDouble(d);
+            const std::string& widened = IsNaN(x)        ? kNoRoots
+                                         : IsZero(x)     ? kOneRoot
+                                         : IsNegative(x) ? kNoRoots
+                                                         : kTwoRoots;
+            EXPECT_EQ(RootVerdict(d), widened) << std::hex << (sign | magnitude);
+        }
     }
 }
 
