@@ -3,6 +3,7 @@
 // window's buttons and for window.kvur.answer alike. Texts go in and come
 // out as UTF-8.
 import createKvurModule from '../kvur-module.js';
+import { latin1Strings } from './strings.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -121,17 +122,21 @@ export async function loadModule() {
 
   const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
   const take = (at) => decoder.decode(result(at));
-  // A result of ASCII only: its bytes are its character codes, gathered in
-  // an array of their own, which String.fromCharCode takes faster than a
-  // view of the memory or a TextDecoder call.
+  // A result of ASCII only: its bytes are its character codes. Where the
+  // browser has no string builtins for WebAssembly, they are gathered in an
+  // array of their own, which String.fromCharCode takes faster than a view
+  // of the memory or a TextDecoder call.
   const codes = [];
-  function takeAscii(at) {
+  function takeCodes(at) {
     const size = module._kvur_result_size();
     const heap = module.HEAPU8;
     codes.length = size;
     for (let i = 0; i < size; i++) codes[i] = heap[at + i];
     return String.fromCharCode.apply(null, codes);
   }
+  // The module's memory is its one export of that kind.
+  const latin1 = latin1Strings(Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
+  const takeAscii = latin1 ? (at) => latin1(at, module._kvur_result_size()) : takeCodes;
   const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
 
   // kvur_solve's result as the answer object to the request {a, b, c}
