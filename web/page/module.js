@@ -65,15 +65,17 @@ export async function loadModule() {
   const module = await createKvurModule();
 
   // Most texts are ASCII, whose bytes are their character codes: written
-  // straight into the module's memory, they skip TextEncoder, which costs
-  // more than the evaluation itself for a request of a few dozen bytes.
-  // False at the first other character.
-  function writeAscii(text, at) {
+  // straight into the module's memory, one after another, they skip
+  // TextEncoder, which costs more than the evaluation itself for a request
+  // of a few dozen bytes. False at the first other character.
+  function writeAscii(texts, at) {
     const heap = module.HEAPU8;  // after the call that made room: the memory may have grown
-    for (let i = 0; i < text.length; i++) {
-      const code = text.charCodeAt(i);
-      if (code >= 0x80) return false;
-      heap[at + i] = code;
+    for (const text of texts) {
+      for (let i = 0; i < text.length; i++) {
+        const code = text.charCodeAt(i);
+        if (code >= 0x80) return false;
+        heap[at++] = code;
+      }
     }
     return true;
   }
@@ -83,24 +85,29 @@ export async function loadModule() {
       at += part.length;
     }
   }
-  // Texts one after another into the input: their sizes in bytes. Where the
-  // memory is short, the module knows it and says so. With `asciiOnly`,
-  // null at a text that is not ASCII.
+  // The sizes in bytes of the texts last put, in their order: one array for
+  // every call, as a new one for each answer costs the garbage collector
+  // more than it takes to make (some 3% of an answer's time).
+  const sizes = [0, 0, 0, 0];
+  // Texts (four at most) one after another into the input: `sizes`. Where
+  // the memory is short, the module knows it and says so. With
+  // `asciiOnly`, null at a text that is not ASCII.
   function putTexts(texts, asciiOnly = false) {
     let total = 0;
     for (const text of texts) total += text.length;
     const at = module._kvur_input(total);
-    const sizes = [];
-    for (let i = 0, to = at; i < texts.length; to += texts[i++].length) {
-      if (at && !writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
-      sizes.push(texts[i].length);
-    }
+    if (at && !writeAscii(texts, at)) return asciiOnly ? null : putEncoded(texts);
+    for (let i = 0; i < texts.length; i++) sizes[i] = texts[i].length;
     return sizes;
   }
   function putEncoded(texts) {
     const parts = texts.map((text) => encoder.encode(text));
-    const sizes = parts.map((part) => part.length);
-    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    let total = 0;
+    for (let i = 0; i < parts.length; i++) {
+      sizes[i] = parts[i].length;
+      total += sizes[i];
+    }
+    const at = module._kvur_input(total);
     if (at) writeBytes(parts, at);
     return sizes;
   }
@@ -115,7 +122,7 @@ export async function loadModule() {
     // line that the browser could not even write out (null) is longer than
     // any: the largest size the module's size_t holds.
     const at = module._kvur_request(text?.length ?? 0xffffffff);
-    if (!at || writeAscii(text, at)) return;
+    if (!at || writeAscii([text], at)) return;
     const bytes = encoder.encode(escapeLoneSurrogates(text));
     putRequestBytes(bytes, bytes.length);
   }
@@ -145,8 +152,7 @@ export async function loadModule() {
   // for a text that is not ASCII, and for a separator that the line's
   // answer refuses.
   function solved(texts, read, asciiOnly) {
-    const sizes = putTexts(texts, asciiOnly);
-    if (!sizes) return null;
+    if (!putTexts(texts, asciiOnly)) return null;
     const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
     if (status === ownSeparatorRefused) return null;
     if (status === failed) {
