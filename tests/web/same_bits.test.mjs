@@ -40,12 +40,11 @@ function asRequest(line) {
 // the compile option that asks for them is dropped, and the page makes the
 // strings of its results the other way.
 const withoutStringBuiltins = (page) => page.evaluateOnNewDocument(() => {
-  const { Module } = WebAssembly;
-  WebAssembly.Module = function ModuleWithoutBuiltins(bytes, options) {
+  const { compile } = WebAssembly;
+  WebAssembly.compile = (bytes, options) => {
     if (options?.builtins) window.stringBuiltinsDropped = true;
-    return new Module(bytes);
+    return compile(bytes);
   };
-  WebAssembly.Module.prototype = Module.prototype;
 });
 
 for (const [browser, before] of [['', undefined], [', without string builtins', withoutStringBuiltins]]) {
