@@ -144,6 +144,7 @@ test('an evaluation request object gets the answer of its line, whatever its key
   const long = '1'.repeat(70000);
   const requests = [
     { c: '6', a: '1', b: '5' },
+    { a: `${'0'.repeat(30000)}1`, b: '1', c: '1' },
     { a: '1,5', b: '0', c: '1', separator: ',' },
     { separator: ';', a: '1;5', b: '2', c: '-1' },
     { a: '1', b: '2', c: '3', separator: 'ab' },

@@ -36,37 +36,52 @@ function asRequest(line) {
   return { bytes: Buffer.from(line).toString('base64') };
 }
 
-test('the page answers the cross-check requests exactly as kvur-cli --batch', { timeout: 600_000 }, async () => {
-  const requestFile = execFileSync(join(nativeBuild, 'tests/cross/kvur-make-requests'), [count], { maxBuffer: 1 << 30 });
-  const nativeAnswers = execFileSync(kvurCli, ['--batch'], {
-    input: requestFile,
-    env: nativeEnvironment,
-    maxBuffer: 1 << 30,
-  });
-  const requests = lines(requestFile).map(asRequest);
-  const expected = lines(nativeAnswers).map((line) => JSON.parse(line.toString('utf8')));
-  assert.equal(expected.length, requests.length);
-  const objects = requests.filter((request) => request.object).length;
-  assert.ok(objects > 0.99 * requests.length, `${objects} of ${requests.length} requests are objects`);
-
-  const { page, errors } = await openPage(served.browser, served.url);
-  const answered = [];
-  for (let at = 0; at < requests.length; at += 10000) {
-    const chunk = requests.slice(at, at + 10000);
-    answered.push(...(await page.evaluate((batch) => batch.map((request) => window.kvur.answer(
-      request.object ?? Uint8Array.from(atob(request.bytes), (c) => c.charCodeAt(0)))), chunk)));
-  }
-  const differing = [];
-  for (const [i, answer] of answered.entries()) {
-    try {
-      assert.deepStrictEqual(Object.entries(answer), Object.entries(expected[i]));
-    } catch {
-      differing.push(`line ${i + 1}: ${JSON.stringify(requests[i]).slice(0, 200)}\n  native: ${JSON.stringify(
-        expected[i]).slice(0, 200)}\n  page:   ${JSON.stringify(answer).slice(0, 200)}`);
-    }
-  }
-  assert.equal(answered.length, expected.length);
-  assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${expected.length} answers differ`);
-  assert.deepEqual(errors, []);
-  console.log(`same bits: ${expected.length} requests, ${objects} as objects, 0 differ`);
+// A browser without WebAssembly's string builtins, as older engines are:
+// the compile option that asks for them is dropped, and the page makes the
+// strings of its results the other way.
+const withoutStringBuiltins = (page) => page.evaluateOnNewDocument(() => {
+  const { compile } = WebAssembly;
+  WebAssembly.compile = (bytes, options) => {
+    if (options?.builtins) window.stringBuiltinsDropped = true;
+    return compile(bytes);
+  };
 });
+
+for (const [browser, before] of [['', undefined], [', without string builtins', withoutStringBuiltins]]) {
+  const name = `the page answers the cross-check requests exactly as kvur-cli --batch${browser}`;
+  test(name, { timeout: 600_000 }, async () => {
+    const requestFile = execFileSync(join(nativeBuild, 'tests/cross/kvur-make-requests'), [count], { maxBuffer: 1 << 30 });
+    const nativeAnswers = execFileSync(kvurCli, ['--batch'], {
+      input: requestFile,
+      env: nativeEnvironment,
+      maxBuffer: 1 << 30,
+    });
+    const requests = lines(requestFile).map(asRequest);
+    const expected = lines(nativeAnswers).map((line) => JSON.parse(line.toString('utf8')));
+    assert.equal(expected.length, requests.length);
+    const objects = requests.filter((request) => request.object).length;
+    assert.ok(objects > 0.99 * requests.length, `${objects} of ${requests.length} requests are objects`);
+
+    const { page, errors } = await openPage(served.browser, served.url, { before });
+    if (before) assert.equal(await page.evaluate(() => window.stringBuiltinsDropped), true);
+    const answered = [];
+    for (let at = 0; at < requests.length; at += 10000) {
+      const chunk = requests.slice(at, at + 10000);
+      answered.push(...(await page.evaluate((batch) => batch.map((request) => window.kvur.answer(
+        request.object ?? Uint8Array.from(atob(request.bytes), (c) => c.charCodeAt(0)))), chunk)));
+    }
+    const differing = [];
+    for (const [i, answer] of answered.entries()) {
+      try {
+        assert.deepStrictEqual(Object.entries(answer), Object.entries(expected[i]));
+      } catch {
+        differing.push(`line ${i + 1}: ${JSON.stringify(requests[i]).slice(0, 200)}\n  native: ${JSON.stringify(
+          expected[i]).slice(0, 200)}\n  page:   ${JSON.stringify(answer).slice(0, 200)}`);
+      }
+    }
+    assert.equal(answered.length, expected.length);
+    assert.deepEqual(differing.slice(0, 5), [], `${differing.length} of ${expected.length} answers differ`);
+    assert.deepEqual(errors, []);
+    console.log(`same bits${browser}: ${expected.length} requests, ${objects} as objects, 0 differ`);
+  });
+}

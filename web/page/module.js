@@ -60,19 +60,105 @@ function requestLine(request) {
   }
 }
 
+// An ASCII result's string, made from its bytes by the engine's own
+// string builtins for WebAssembly (wasm:js-string), one character a byte:
+// for a result of a hundred bytes, a third of the time String.fromCharCode
+// takes over an array of the codes. The codes go into a garbage-collected
+// array in WebAssembly, which the builtin turns into a string in one copy.
+// The array is kept from call to call, grown for a longer string: a new one
+// for each would leave the collector some 4% of an answer's time more.
+//   latin1(at, 3) → 'D=1' where the memory holds 44 3d 31 at `at`
+// Its module, in the text format:
+//   (module
+//     (type $codes (array (mut i16)))
+//     (import "wasm:js-string" "fromCharCodeArray"
+//       (func $fromCharCodeArray (param (ref null $codes) i32 i32) (result (ref extern))))
+//     (import "module" "memory" (memory 1))
+//     (global $kept (mut (ref $codes)) (array.new_default $codes (i32.const 0)))
+//     (func (export "latin1") (param $at i32) (param $size i32) (result externref)
+//       (local $codes (ref null $codes)) (local $i i32)
+//       (if (i32.gt_u (local.get $size) (array.len (global.get $kept)))
+//         (then (global.set $kept (array.new_default $codes (local.get $size)))))
+//       (local.set $codes (global.get $kept))
+//       (block $done (loop $next
+//         (br_if $done (i32.ge_u (local.get $i) (local.get $size)))
+//         (array.set $codes (local.get $codes) (local.get $i)
+//           (i32.load8_u (i32.add (local.get $at) (local.get $i))))
+//         (local.set $i (i32.add (local.get $i) (i32.const 1)))
+//         (br $next)))
+//       (call $fromCharCodeArray (local.get $codes) (i32.const 0) (local.get $size))))
+// Every section is shorter than 128 bytes, so that its size and every
+// count is one byte of LEB128.
+const wasmName = (text) => [text.length, ...Array.from(text, (character) => character.charCodeAt(0))];
+const wasmSection = (id, bytes) => [id, bytes.length, ...bytes];
+const latin1Body = [
+  2, 1, 0x63, 0, 1, 0x7f,                    // locals: (ref null $codes), i32
+  0x20, 1, 0x23, 0, 0xfb, 0x0f, 0x4b,        // if $size > (array.len $kept)
+  0x04, 0x40, 0x20, 1, 0xfb, 7, 0, 0x24, 0,  //   $kept = array.new_default $codes $size
+  0x0b, 0x23, 0, 0x21, 2,                    // $codes = $kept
+  0x02, 0x40, 0x03, 0x40,                    // block $done, loop $next
+  0x20, 3, 0x20, 1, 0x4f, 0x0d, 1,           // br_if $done ($i >= $size)
+  0x20, 2, 0x20, 3,                          // array.set $codes $i
+  0x20, 0, 0x20, 3, 0x6a, 0x2d, 0, 0,        //   (i32.load8_u ($at + $i))
+  0xfb, 0x0e, 0,
+  0x20, 3, 0x41, 1, 0x6a, 0x21, 3,           // $i += 1
+  0x0c, 0, 0x0b, 0x0b,                       // br $next, end, end
+  0x20, 2, 0x41, 0, 0x20, 1, 0x10, 0, 0x0b,  // fromCharCodeArray($codes, 0, $size)
+];
+const latin1Bytes = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
+  ...wasmSection(1, [3,                                         // types:
+    0x5e, 0x77, 1,                                              //   $codes
+    0x60, 3, 0x63, 0, 0x7f, 0x7f, 1, 0x64, 0x6f,                //   fromCharCodeArray's
+    0x60, 2, 0x7f, 0x7f, 1, 0x6f]),                             //   latin1's
+  ...wasmSection(2, [2,                                         // imports:
+    ...wasmName('wasm:js-string'), ...wasmName('fromCharCodeArray'), 0, 1,
+    ...wasmName('module'), ...wasmName('memory'), 2, 0, 1]),
+  ...wasmSection(3, [1, 2]),                                    // latin1's type
+  ...wasmSection(6, [1, 0x64, 0, 1, 0x41, 0, 0xfb, 7, 0, 0x0b]),  // $kept
+  ...wasmSection(7, [1, ...wasmName('latin1'), 0, 1]),          // its export
+  ...wasmSection(10, [1, latin1Body.length, ...latin1Body]),
+]);
+
+// The string maker's module, compiled while the evaluation's module loads;
+// null where the browser has no garbage-collected arrays.
+function compileLatin1() {
+  return WebAssembly.compile(latin1Bytes, { builtins: ['js-string'] }).catch((failure) => {
+    if (failure instanceof WebAssembly.CompileError) return null;
+    throw failure;
+  });
+}
+
+// latin1(at, size) → the string of the `size` bytes at `at` in `memory` (a
+// WebAssembly.Memory); null without the module, or where the browser has
+// no string builtins: it then looks the import up among the page's, which
+// have no such function (a LinkError).
+function latin1Strings(compiled, memory) {
+  if (!compiled) return null;
+  try {
+    return new WebAssembly.Instance(compiled, { 'wasm:js-string': {}, module: { memory } }).exports.latin1;
+  } catch (failure) {
+    if (failure instanceof WebAssembly.LinkError) return null;
+    throw failure;
+  }
+}
+
 export async function loadModule() {
+  const latin1Module = compileLatin1();
   const module = await createKvurModule();
 
   // Most texts are ASCII, whose bytes are their character codes: written
-  // straight into the module's memory, they skip TextEncoder, which costs
-  // more than the evaluation itself for a request of a few dozen bytes.
-  // False at the first other character.
-  function writeAscii(text, at) {
+  // straight into the module's memory, one after another, they skip
+  // TextEncoder, which costs more than the evaluation itself for a request
+  // of a few dozen bytes. False at the first other character.
+  function writeAscii(texts, at) {
     const heap = module.HEAPU8;  // after the call that made room: the memory may have grown
-    for (let i = 0; i < text.length; i++) {
-      const code = text.charCodeAt(i);
-      if (code >= 0x80) return false;
-      heap[at + i] = code;
+    for (const text of texts) {
+      for (let i = 0; i < text.length; i++) {
+        const code = text.charCodeAt(i);
+        if (code >= 0x80) return false;
+        heap[at++] = code;
+      }
     }
     return true;
   }
@@ -82,24 +168,29 @@ export async function loadModule() {
       at += part.length;
     }
   }
-  // Texts one after another into the input: their sizes in bytes. Where the
-  // memory is short, the module knows it and says so. With `asciiOnly`,
-  // null at a text that is not ASCII.
+  // The sizes in bytes of the texts last put, in their order: one array for
+  // every call, as a new one for each answer costs the garbage collector
+  // more than it takes to make (some 3% of an answer's time).
+  const sizes = [0, 0, 0, 0];
+  // Texts (four at most) one after another into the input: `sizes`. Where
+  // the memory is short, the module knows it and says so. With
+  // `asciiOnly`, null at a text that is not ASCII.
   function putTexts(texts, asciiOnly = false) {
     let total = 0;
     for (const text of texts) total += text.length;
     const at = module._kvur_input(total);
-    const sizes = [];
-    for (let i = 0, to = at; i < texts.length; to += texts[i++].length) {
-      if (at && !writeAscii(texts[i], to)) return asciiOnly ? null : putEncoded(texts);
-      sizes.push(texts[i].length);
-    }
+    if (at && !writeAscii(texts, at)) return asciiOnly ? null : putEncoded(texts);
+    for (let i = 0; i < texts.length; i++) sizes[i] = texts[i].length;
     return sizes;
   }
   function putEncoded(texts) {
     const parts = texts.map((text) => encoder.encode(text));
-    const sizes = parts.map((part) => part.length);
-    const at = module._kvur_input(sizes.reduce((sum, size) => sum + size, 0));
+    let total = 0;
+    for (let i = 0; i < parts.length; i++) {
+      sizes[i] = parts[i].length;
+      total += sizes[i];
+    }
+    const at = module._kvur_input(total);
     if (at) writeBytes(parts, at);
     return sizes;
   }
@@ -114,24 +205,29 @@ export async function loadModule() {
     // line that the browser could not even write out (null) is longer than
     // any: the largest size the module's size_t holds.
     const at = module._kvur_request(text?.length ?? 0xffffffff);
-    if (!at || writeAscii(text, at)) return;
+    if (!at || writeAscii([text], at)) return;
     const bytes = encoder.encode(escapeLoneSurrogates(text));
     putRequestBytes(bytes, bytes.length);
   }
 
   const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
   const take = (at) => decoder.decode(result(at));
-  // A result of ASCII only: its bytes are its character codes, gathered in
-  // an array of their own, which String.fromCharCode takes faster than a
-  // view of the memory or a TextDecoder call.
+  // A result of ASCII only: its bytes are its character codes. Where the
+  // browser has no string builtins for WebAssembly, they are gathered in an
+  // array of their own, which String.fromCharCode takes faster than a view
+  // of the memory or a TextDecoder call.
   const codes = [];
-  function takeAscii(at) {
+  function takeCodes(at) {
     const size = module._kvur_result_size();
     const heap = module.HEAPU8;
     codes.length = size;
     for (let i = 0; i < size; i++) codes[i] = heap[at + i];
     return String.fromCharCode.apply(null, codes);
   }
+  // The module's memory is its one export of that kind.
+  const latin1 = latin1Strings(await latin1Module,
+    Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
+  const takeAscii = latin1 ? (at) => latin1(at, module._kvur_result_size()) : takeCodes;
   const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
 
   // kvur_solve's result as the answer object to the request {a, b, c}
@@ -140,8 +236,7 @@ export async function loadModule() {
   // for a text that is not ASCII, and for a separator that the line's
   // answer refuses.
   function solved(texts, read, asciiOnly) {
-    const sizes = putTexts(texts, asciiOnly);
-    if (!sizes) return null;
+    if (!putTexts(texts, asciiOnly)) return null;
     const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
     if (status === ownSeparatorRefused) return null;
     if (status === failed) {
