@@ -58,21 +58,23 @@ void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settin
     }
 }
 
-// The reader (the caller's thread) hands blocks to the answering threads
-// through a ring of slots; each answers a block into the slot's memory, and
-// one writer thread writes the slots in the order they were read. The ring
-// bounds the memory: a slot is read into again only once written.
+// Every thread, the caller's among them, takes its turn at the input: it
+// reads the next block into the next slot of a ring and answers it there.
+// Whichever thread finds the oldest unwritten block answered writes it, and
+// every answered one after it, in the order they were read. No thread hands
+// work to another, so none waits to be woken for it: a thread sleeps only
+// while another reads, or while the ring is full of blocks that wait for an
+// older one. The ring bounds the memory: a slot is read into again only
+// once written.
 class ParallelBatch {
 public:
-    // Two blocks a job: one being answered, one read ahead or waiting to be
-    // written.
-    ParallelBatch(const BatchSettings& settings, Output& out, BatchStop& stop)
-        : settings_(settings), out_(out), stop_(stop), slots_(2 * std::size_t{settings.jobs} + 2) {}
-    // Only an exception out of Start or Run leaves threads running.
+    // A block a job being answered, and two answered ahead of an older one
+    // that takes longer: more slots held more memory and gained nothing.
+    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
+        : settings_(settings), reader_(reader), out_(out), stop_(stop), slots_(std::size_t{settings.jobs} + 2) {}
+    // Only an exception out of Start leaves threads running.
     ~ParallelBatch() {
-        if (writer_.joinable() ||
-            std::any_of(workers_.begin(), workers_.end(),
-                        [](const std::thread& worker) { return worker.joinable(); })) {
+        if (std::any_of(helpers_.begin(), helpers_.end(), [](const std::thread& helper) { return helper.joinable(); })) {
             Halt();
             Join();
         }
@@ -80,69 +82,23 @@ public:
     ParallelBatch(const ParallelBatch&) = delete;
     ParallelBatch& operator=(const ParallelBatch&) = delete;
 
-    // The writer and up to jobs answering threads; false, with none left
-    // running, when not even one of each could start.
-    bool Start() {
-        try {
-            writer_ = std::thread(&ParallelBatch::Write, this);
-        } catch (const std::system_error&) {
-            return false;
-        }
-        workers_.reserve(settings_.jobs);
-        for (unsigned i = 0; i < settings_.jobs; ++i) {
-            try {
-                workers_.emplace_back(&ParallelBatch::Answer, this);
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        if (workers_.empty()) {
-            EndInput();
-            Join();
-            return false;
-        }
-        return true;
-    }
-
-    // Reads the input to its end or to the stop; throws what failed first
-    // in the output's order, else the input's failure.
-    void Run(BlockReader& reader) {
-        std::exception_ptr readFailure;
-        try {
-            for (std::uint64_t n = 0;; ++n) {
-                Slot& slot = SlotOf(n);
-                {
-                    std::unique_lock lock(mutex_);
-                    freed_.wait(lock, [&] { return slot.state == State::Free || halted_; });
-                    if (halted_) {
-                        break;
-                    }
-                }
-                if (!reader.Next(slot.block)) {
-                    break;
-                }
-                {
-                    std::lock_guard lock(mutex_);
-                    slot.state = State::Read;
-                    ++read_;
-                }
-                readable_.notify_one();
-            }
-        } catch (...) {
-            readFailure = std::current_exception();
-        }
-        EndInput();
+    // Answers the input to its end or to the stop on up to jobs threads
+    // (those that do not start leave their part to the others); throws what
+    // failed first in the output's order, else the input's failure.
+    void Run() {
+        Start();
+        Work();
         Join();
         if (failure_) {
             std::rethrow_exception(failure_);
         }
-        if (readFailure) {
-            std::rethrow_exception(readFailure);
+        out_.Flush();
+        if (readFailure_) {
+            std::rethrow_exception(readFailure_);
         }
     }
 
 private:
-    enum class State { Free, Read, Answering, Answered };
     // A block's answers in memory, kept for the slot's next block.
     class Answers : public answer::TextSink {
     public:
@@ -151,30 +107,72 @@ private:
     struct Slot {
         Block block;
         Answers answers;
-        State state = State::Free;
+        bool answered = false;
         std::exception_ptr failure;  // what ended the answering before the block's end
     };
 
     // The remainder is below the ring's size, so a 32-bit size_t holds it.
     Slot& SlotOf(std::uint64_t n) { return slots_[static_cast<std::size_t>(n % slots_.size())]; }
 
-    void Answer() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            readable_.wait(lock, [&] { return taken_ < read_ || inputEnded_ || halted_; });
-            if (halted_ || taken_ == read_) {
-                return;
+    void Start() {
+        helpers_.reserve(settings_.jobs - 1);
+        for (unsigned i = 1; i < settings_.jobs; ++i) {
+            try {
+                helpers_.emplace_back(&ParallelBatch::Work, this);
+            } catch (const std::system_error&) {
+                break;
             }
-            Slot& slot = SlotOf(taken_++);
-            if (!AnsweredInPlace(slot.block)) {
-                slot.state = State::Answering;
-                lock.unlock();
-                AnswerAside(slot);
-                lock.lock();
-            }
-            slot.state = State::Answered;
-            answered_.notify_one();
         }
+    }
+
+    void Work() {
+        try {
+            for (std::uint64_t n; ReadNext(n);) {
+                Slot& slot = SlotOf(n);
+                if (!AnsweredInPlace(slot.block)) {
+                    AnswerAside(slot);
+                }
+                Answered(n);
+            }
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    // The next block, n, read into its slot once the slot's last block is
+    // written; false at the input's end, when it cannot be read, or once
+    // halted. One thread at a time is at the input; the others wait on a
+    // condition, not on a lock, so that a signal (SIGTERM) is taken whichever
+    // thread it reaches, ThreadSanitizer's as well.
+    bool ReadNext(std::uint64_t& n) {
+        std::unique_lock lock(mutex_);
+        inputFree_.wait(lock, [&] { return !reading_ || halted_; });
+        if (halted_ || inputEnded_) {
+            return false;
+        }
+        reading_ = true;
+        n = read_;
+        freed_.wait(lock, [&] { return n - written_ < slots_.size() || halted_; });
+        if (halted_) {
+            return false;
+        }
+        lock.unlock();
+        bool read = false;
+        try {
+            read = reader_.Next(SlotOf(n).block);
+        } catch (const InputError&) {
+            readFailure_ = std::current_exception();
+        }
+        lock.lock();
+        reading_ = false;
+        inputEnded_ = !read;
+        read_ += read ? 1 : 0;
+        if (read) {
+            inputFree_.notify_one();
+        } else {
+            inputFree_.notify_all();
+        }
+        return read;
     }
 
     void AnswerAside(Slot& slot) {
@@ -187,42 +185,49 @@ private:
         }
     }
 
-    // Writes the slots in order, flushing whenever the next is not answered
-    // yet; stops at a block's end once the stop is requested.
-    void Write() {
-        try {
-            std::unique_lock lock(mutex_);
-            for (std::uint64_t n = 0;; ++n) {
-                Slot& slot = SlotOf(n);
-                const auto ready = [&] {
-                    return slot.state == State::Answered || (inputEnded_ && n == read_) || halted_;
-                };
-                if (!ready()) {
-                    lock.unlock();
-                    out_.Flush();
-                    lock.lock();
-                    answered_.wait(lock, ready);
-                }
-                if (halted_ || slot.state != State::Answered) {
-                    break;
-                }
+    // Block n is answered: written now if it is the oldest unwritten one and
+    // no thread is writing; else the thread that writes finds it.
+    void Answered(std::uint64_t n) {
+        std::unique_lock lock(mutex_);
+        SlotOf(n).answered = true;
+        if (!writing_) {
+            writing_ = true;
+            WriteAnswered(lock);
+            writing_ = false;
+        }
+    }
+
+    // Writes the answered blocks from the oldest unwritten one on, and
+    // flushes when the next is not answered yet, so that no answer waits for
+    // a later request; stops at a block's end once the stop is requested.
+    // The lock is let go while writing.
+    void WriteAnswered(std::unique_lock<std::mutex>& lock) {
+        for (;;) {
+            while (SlotOf(written_).answered && !halted_) {
                 if (stop_.Requested()) {
                     lock.unlock();
-                    Halt();  // the reader may be waiting for a slot
-                    break;
+                    Halt();  // a thread may be waiting for a slot
+                    lock.lock();
+                    return;
                 }
+                Slot& slot = SlotOf(written_);
                 lock.unlock();
                 WriteSlot(slot);
                 lock.lock();
-                slot.state = State::Free;
-                freed_.notify_one();
+                slot.answered = false;
+                ++written_;
+                freed_.notify_one();  // only the thread at the input waits for a slot
             }
-            if (lock.owns_lock()) {
-                lock.unlock();
+            if (halted_) {
+                return;
             }
+            lock.unlock();
             out_.Flush();
-        } catch (...) {
-            Fail(std::current_exception());
+            lock.lock();
+            // A block answered while the lock was let go was left to this thread.
+            if (!SlotOf(written_).answered) {
+                return;
+            }
         }
     }
 
@@ -243,7 +248,7 @@ private:
 
     void Fail(std::exception_ptr failure) {
         {
-            std::lock_guard lock(mutex_);
+            const std::lock_guard lock(mutex_);
             if (!failure_) {
                 failure_ = failure;
             }
@@ -251,57 +256,42 @@ private:
         Halt();
     }
 
-    // Every thread leaves at its next step; the reader wakes from poll.
+    // Every thread leaves at its next step; the one at the input wakes from
+    // poll.
     void Halt() {
         {
-            std::lock_guard lock(mutex_);
-            if (halted_) {
-                return;
-            }
+            const std::lock_guard lock(mutex_);
             halted_ = true;
         }
         stop_.Request();
-        WakeAll();
-    }
-
-    void EndInput() {
-        {
-            std::lock_guard lock(mutex_);
-            inputEnded_ = true;
-        }
-        WakeAll();
-    }
-
-    void WakeAll() {
-        readable_.notify_all();
-        answered_.notify_all();
         freed_.notify_all();
+        inputFree_.notify_all();
     }
 
     void Join() {
-        for (std::thread& worker : workers_) {
-            if (worker.joinable()) {
-                worker.join();
+        for (std::thread& helper : helpers_) {
+            if (helper.joinable()) {
+                helper.join();
             }
-        }
-        if (writer_.joinable()) {
-            writer_.join();
         }
     }
 
     const BatchSettings settings_;
-    Output& out_;
+    BlockReader& reader_;  // used by the thread at the input
+    Output& out_;          // used by the thread that is writing
     BatchStop& stop_;
-    std::vector<std::thread> workers_;
-    std::thread writer_;
+    std::vector<std::thread> helpers_;
+
+    std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
     std::mutex mutex_;  // guards what follows
-    std::condition_variable readable_;  // a block read, or the input's end: for the answering threads
-    std::condition_variable answered_;  // for the writer
-    std::condition_variable freed_;     // a slot written: for the reader
+    std::condition_variable inputFree_;  // no thread at the input, or halted
+    std::condition_variable freed_;      // a slot written, or halted: for the thread at the input
     std::vector<Slot> slots_;
     std::uint64_t read_ = 0;     // blocks read
-    std::uint64_t taken_ = 0;    // blocks taken to answer
+    std::uint64_t written_ = 0;  // blocks written
+    bool reading_ = false;       // a thread is at the input
+    bool writing_ = false;       // a thread is writing
     bool inputEnded_ = false;
     bool halted_ = false;
     std::exception_ptr failure_;
@@ -333,13 +323,10 @@ unsigned AvailableCpus() {
 void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch batch(settings, out, stop);
-        if (batch.Start()) {
-            batch.Run(reader);
-            return;
-        }
+        ParallelBatch(settings, reader, out, stop).Run();
+    } else {
+        AnswerInOrder(reader, out, settings, stop);
     }
-    AnswerInOrder(reader, out, settings, stop);
 }
 
 }  // namespace kvur::cli
