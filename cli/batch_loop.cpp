@@ -20,10 +20,10 @@
 namespace kvur::cli {
 namespace {
 
-// A block of more than this holds a long line: it is answered by the
-// writer straight to the output, as one job answers, instead of into
-// memory first, where its answer (the report echoes b twice) would cost
-// twice the line again.
+// A block of more than this holds a long line: the thread that writes it
+// answers it then, straight to the output, as one job answers, instead of
+// into memory first, where its answer (the report echoes b twice) would
+// cost twice the line again.
 constexpr std::size_t kLongestAnsweredAside = std::size_t{1} << 20;
 
 bool AnsweredInPlace(const Block& block) { return block.size > kLongestAnsweredAside; }
