@@ -88,7 +88,19 @@ void WriteFailure(std::string_view className, std::string_view message) {
 
 void WriteOutOfMemoryFailure() { WriteFailure(kOutOfMemoryClass, kOutOfMemoryMessage); }
 
-const char* Kept() { return result.Held().data(); }
+// Where the last result lies and its size, in memory that stays put: the
+// page's string maker reads them there, where two calls from the page for
+// them would cost more than the read.
+struct ResultPlace {
+    const char* at;
+    std::uint32_t size;
+};
+ResultPlace resultPlace;
+
+const char* Kept() {
+    resultPlace = {result.Held().data(), static_cast<std::uint32_t>(result.Held().size())};
+    return resultPlace.at;
+}
 
 int Solve(std::string_view a, std::string_view b, std::string_view c, char own) {
     const kvur::answer::Solution solution = kvur::answer::SolveEquation(a, b, c, own);
@@ -101,6 +113,7 @@ int Solve(std::string_view a, std::string_view b, std::string_view c, char own) 
         }
         kvur::WriteDiscriminantReport(a, b, c, d.View(), [&out](std::string_view piece) { out.Append(piece); });
     });
+    Kept();
     return VerdictPlace(solution.Verdict());
 }
 
@@ -215,6 +228,10 @@ EMSCRIPTEN_KEEPALIVE const char* kvur_error_box_text() {
 
 // The size in bytes of the last result.
 EMSCRIPTEN_KEEPALIVE std::size_t kvur_result_size() { return result.Held().size(); }
+
+// The place of the last result's start and size (two 32-bit words), the
+// same for every result.
+EMSCRIPTEN_KEEPALIVE const ResultPlace* kvur_result_place() { return &resultPlace; }
 
 // Takes the browser's decimal separator, the text the input holds, by the
 // rule of the desktop's locale reading: "," → ','; "٫" (two bytes) → '.'.

@@ -67,7 +67,10 @@ function requestLine(request) {
 // array in WebAssembly, which the builtin turns into a string in one copy.
 // The array is kept from call to call, grown for a longer string: a new one
 // for each would leave the collector some 4% of an answer's time more.
-//   latin1(at, 3) → 'D=1' where the memory holds 44 3d 31 at `at`
+// It reads where the result lies and its size from the module's memory
+// too (kvur_result_place), which saves the page two calls for them.
+//   resultString(place) → 'D=1' where the memory holds 44 3d 31 at the
+//   result's place
 // Its module, in the text format:
 //   (module
 //     (type $codes (array (mut i16)))
@@ -75,7 +78,7 @@ function requestLine(request) {
 //       (func $fromCharCodeArray (param (ref null $codes) i32 i32) (result (ref extern))))
 //     (import "module" "memory" (memory 1))
 //     (global $kept (mut (ref $codes)) (array.new_default $codes (i32.const 0)))
-//     (func (export "latin1") (param $at i32) (param $size i32) (result externref)
+//     (func $latin1 (param $at i32) (param $size i32) (result externref)
 //       (local $codes (ref null $codes)) (local $i i32)
 //       (if (i32.gt_u (local.get $size) (array.len (global.get $kept)))
 //         (then (global.set $kept (array.new_default $codes (local.get $size)))))
@@ -86,7 +89,9 @@ function requestLine(request) {
 //           (i32.load8_u (i32.add (local.get $at) (local.get $i))))
 //         (local.set $i (i32.add (local.get $i) (i32.const 1)))
 //         (br $next)))
-//       (call $fromCharCodeArray (local.get $codes) (i32.const 0) (local.get $size))))
+//       (call $fromCharCodeArray (local.get $codes) (i32.const 0) (local.get $size)))
+//     (func (export "resultString") (param $place i32) (result externref)
+//       (call $latin1 (i32.load (local.get $place)) (i32.load offset=4 (local.get $place)))))
 // Every section is shorter than 128 bytes, so that its size and every
 // count is one byte of LEB128.
 const wasmName = (text) => [text.length, ...Array.from(text, (character) => character.charCodeAt(0))];
@@ -105,19 +110,25 @@ const latin1Body = [
   0x0c, 0, 0x0b, 0x0b,                       // br $next, end, end
   0x20, 2, 0x41, 0, 0x20, 1, 0x10, 0, 0x0b,  // fromCharCodeArray($codes, 0, $size)
 ];
+const resultStringBody = [
+  0, 0x20, 0, 0x28, 2, 0,                    // no locals; (i32.load $place)
+  0x20, 0, 0x28, 2, 4,                       // (i32.load offset=4 $place)
+  0x10, 1, 0x0b,                             // call $latin1
+];
 const latin1Bytes = new Uint8Array([
   0x00, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
-  ...wasmSection(1, [3,                                         // types:
+  ...wasmSection(1, [4,                                         // types:
     0x5e, 0x77, 1,                                              //   $codes
     0x60, 3, 0x63, 0, 0x7f, 0x7f, 1, 0x64, 0x6f,                //   fromCharCodeArray's
-    0x60, 2, 0x7f, 0x7f, 1, 0x6f]),                             //   latin1's
+    0x60, 2, 0x7f, 0x7f, 1, 0x6f,                               //   latin1's
+    0x60, 1, 0x7f, 1, 0x6f]),                                   //   resultString's
   ...wasmSection(2, [2,                                         // imports:
     ...wasmName('wasm:js-string'), ...wasmName('fromCharCodeArray'), 0, 1,
     ...wasmName('module'), ...wasmName('memory'), 2, 0, 1]),
-  ...wasmSection(3, [1, 2]),                                    // latin1's type
+  ...wasmSection(3, [2, 2, 3]),                                 // latin1's and resultString's types
   ...wasmSection(6, [1, 0x64, 0, 1, 0x41, 0, 0xfb, 7, 0, 0x0b]),  // $kept
-  ...wasmSection(7, [1, ...wasmName('latin1'), 0, 1]),          // its export
-  ...wasmSection(10, [1, latin1Body.length, ...latin1Body]),
+  ...wasmSection(7, [1, ...wasmName('resultString'), 0, 2]),    // the export
+  ...wasmSection(10, [2, latin1Body.length, ...latin1Body, resultStringBody.length, ...resultStringBody]),
 ]);
 
 // The string maker's module, compiled while the evaluation's module loads;
@@ -129,14 +140,14 @@ function compileLatin1() {
   });
 }
 
-// latin1(at, size) → the string of the `size` bytes at `at` in `memory` (a
-// WebAssembly.Memory); null without the module, or where the browser has
-// no string builtins: it then looks the import up among the page's, which
-// have no such function (a LinkError).
-function latin1Strings(compiled, memory) {
+// resultString(place) → the string of the result whose place (start and
+// size) is at `place` in `memory` (a WebAssembly.Memory); null without the
+// module, or where the browser has no string builtins: it then looks the
+// import up among the page's, which have no such function (a LinkError).
+function resultStrings(compiled, memory) {
   if (!compiled) return null;
   try {
-    return new WebAssembly.Instance(compiled, { 'wasm:js-string': {}, module: { memory } }).exports.latin1;
+    return new WebAssembly.Instance(compiled, { 'wasm:js-string': {}, module: { memory } }).exports.resultString;
   } catch (failure) {
     if (failure instanceof WebAssembly.LinkError) return null;
     throw failure;
@@ -217,7 +228,8 @@ export async function loadModule() {
   // array of their own, which String.fromCharCode takes faster than a view
   // of the memory or a TextDecoder call.
   const codes = [];
-  function takeCodes(at) {
+  function takeCodes() {
+    const at = module._kvur_result();
     const size = module._kvur_result_size();
     const heap = module.HEAPU8;
     codes.length = size;
@@ -225,9 +237,11 @@ export async function loadModule() {
     return String.fromCharCode.apply(null, codes);
   }
   // The module's memory is its one export of that kind.
-  const latin1 = latin1Strings(await latin1Module,
+  const resultString = resultStrings(await latin1Module,
     Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
-  const takeAscii = latin1 ? (at) => latin1(at, module._kvur_result_size()) : takeCodes;
+  const resultPlace = module._kvur_result_place();
+  const takeAscii = resultString ? () => resultString(resultPlace) : takeCodes;
+  const takeResult = () => take(module._kvur_result());
   const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
 
   // kvur_solve's result as the answer object to the request {a, b, c}
@@ -240,11 +254,11 @@ export async function loadModule() {
     const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
     if (status === ownSeparatorRefused) return null;
     if (status === failed) {
-      const text = take(module._kvur_result());
+      const text = takeResult();
       const classSize = module._kvur_failure_class_size();
       return { error: text.slice(0, classSize), message: text.slice(classSize) };
     }
-    const text = read(module._kvur_result());
+    const text = read();
     return {
       a: text.slice(0, 16), b: text.slice(16, 32), c: text.slice(32, 48), d: text.slice(48, 64),
       report: text.slice(64), verdict: verdicts[status],
@@ -280,7 +294,7 @@ export async function loadModule() {
     },
     // The window's commands on the coefficients' texts: the answer to the
     // request {a, b, c}.
-    solve: (a, b, c) => solved([a, b, c], take, false),
+    solve: (a, b, c) => solved([a, b, c], takeResult, false),
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
     errorBoxText(message) {
