@@ -11,8 +11,9 @@
 //    empty caches until the service worker holds the site, per file, and
 //    without the font (fonts/), once the server has compressed the site;
 // 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
-//    through the native kvur-cli --batch --jobs 1 (KVUR_NATIVE_BUILD, build/test):
-//    medians of interleaved runs, page and native by turns.
+//    through the native kvur-cli --batch --jobs 1 (KVUR_NATIVE_BUILD, build/test)
+//    on the same requests ten times over: medians of interleaved runs, page
+//    and native by turns.
 import { spawnSync } from 'node:child_process';
 import { Worker } from 'node:worker_threads';
 import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../../tests/web/browser.mjs';
@@ -20,6 +21,10 @@ import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../..
 const loads = 15;
 const evaluations = 50000;
 const rounds = 11;
+// Native runs the evaluations this many times over in one process: 50 000
+// lines take it some 15 ms, in which its start and the pipe moved the
+// figure by a third from run to run.
+const nativeRepeats = 10;
 
 const median = (values) => [...values].sort((x, y) => x - y)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -105,7 +110,7 @@ function nativeEvaluation(input, first) {
     return Number(process.hrtime.bigint() - start) / 1000;
   };
   // The program's start and end, measured on one request, are left out.
-  return (run(input) - run(first)) / (evaluations - 1);
+  return (run(input) - run(first)) / (evaluations * nativeRepeats - 1);
 }
 
 async function evaluationTimes(browser, url, batch) {
@@ -114,7 +119,7 @@ async function evaluationTimes(browser, url, batch) {
     for (const request of all) window.kvur.answer(request);  // warm-up
   }, batch.slice(0, 2000));
   const lines = batch.map((request) => `${JSON.stringify(request)}\n`);
-  const [input, first] = [lines.join(''), lines[0]];
+  const [input, first] = [lines.join('').repeat(nativeRepeats), lines[0]];
   const times = { page: [], native: [], ratio: [] };
   for (let i = 0; i < rounds; i++) {
     const inPage = await pageEvaluation(page, batch);
