@@ -72,13 +72,6 @@ public:
     // that takes longer: more slots held more memory and gained nothing.
     ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
         : settings_(settings), reader_(reader), out_(out), stop_(stop), slots_(std::size_t{settings.jobs} + 2) {}
-    // Only an exception out of Start leaves threads running.
-    ~ParallelBatch() {
-        if (std::any_of(helpers_.begin(), helpers_.end(), [](const std::thread& helper) { return helper.joinable(); })) {
-            Halt();
-            Join();
-        }
-    }
     ParallelBatch(const ParallelBatch&) = delete;
     ParallelBatch& operator=(const ParallelBatch&) = delete;
 
@@ -114,6 +107,8 @@ private:
     // The remainder is below the ring's size, so a 32-bit size_t holds it.
     Slot& SlotOf(std::uint64_t n) { return slots_[static_cast<std::size_t>(n % slots_.size())]; }
 
+    // No exception leaves a thread running: the first allocation comes
+    // before any thread, and every thread's work catches its own.
     void Start() {
         helpers_.reserve(settings_.jobs - 1);
         for (unsigned i = 1; i < settings_.jobs; ++i) {

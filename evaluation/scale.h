@@ -17,8 +17,8 @@ namespace kvur {
 Extended ScaleByPowerOfTen(Extended x, int n, FloatFlags& flags);
 
 // ScaleByPowerOfTen(ExtendedFromUInt64(whole), n, flags), the same bits and
-// flags, with its commonest case, a division by T1 alone, worked out in
-// place: what number reading asks for a decimal fraction.
+// flags, with its commonest case, a division by T1 alone, taken straight:
+// what number reading asks for a decimal fraction.
 //   (12345, −2) → 123.45 rounded to extended     (7, 0) → 7
 Extended ScaleWholeByPowerOfTen(uint64_t whole, int n, FloatFlags& flags);
 

@@ -78,7 +78,7 @@ TEST(ScaleByPowerOfTen, EdgesOfTheTables) {
     EXPECT_EQ(Describe(flags), Describe(kInexact));
 }
 
-// A whole number divided by T1 alone is worked out apart; it must be the
+// A whole number divided by T1 alone is taken straight; it must be the
 // general scaling, bits and flags, at its edges: the largest wholes and the
 // smallest, significands just below, at and above the divisor's (A < B, A =
 // B, A > B decide the shift), exact and inexact quotients, quotients a hair
