@@ -103,6 +103,8 @@ void BlockReader::Fill() {
     if (pending_.bytes.Capacity() < needed) {
         pending_.bytes.Reserve(std::max(2 * pending_.bytes.Capacity(), needed));
     }
+    // A read notes at most one overlong line, with no allocation after it.
+    pending_.tooLong.reserve(pending_.tooLong.size() + 1);
     for (;;) {
         if (!AwaitInput()) {
             return;
@@ -165,18 +167,19 @@ void BlockReader::EndInput() {
 }
 
 // The whole lines go as they stand; the line under way moves to the front
-// of the bytes the block gives back.
+// of the bytes the block gives back, which get their room first, so that
+// running out of memory leaves the pending lines as they were.
 void BlockReader::Hand(Block& block) {
+    const std::size_t underWay = end_ - pending_.size;
+    if (block.bytes.Capacity() > kKeptCapacity) {
+        block.bytes.Release();
+    }
+    block.bytes.Reserve(underWay + kChunk + 1);
+    std::memcpy(block.bytes.Data(), pending_.bytes.Data() + pending_.size, underWay);
     std::swap(block.bytes, pending_.bytes);
     block.size = std::exchange(pending_.size, 0);
     block.tooLong.swap(pending_.tooLong);
     pending_.tooLong.clear();
-    const std::size_t underWay = end_ - block.size;
-    if (pending_.bytes.Capacity() > kKeptCapacity) {
-        pending_.bytes.Release();
-    }
-    pending_.bytes.Reserve(underWay + kChunk + 1);
-    std::memcpy(pending_.bytes.Data(), block.bytes.Data() + block.size, underWay);
     end_ = underWay;
 }
 
