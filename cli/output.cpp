@@ -39,10 +39,15 @@ Output::Output(int fd) : TextSink(kBlock), fd_(fd) {
 
 void Output::GiveUpOnStop(const BatchStop& stop) { stop_ = &stop; }
 
+void Output::Flush() {
+    WriteAll(Held());
+    Empty();
+}
+
 // The start of an answer that the block ended within stays held for the
 // next write, so that no write ends within a line, unless it is longer
 // than PIPE_BUF bytes.
-void Output::Flush() {
+void Output::WriteLines() {
     const std::string_view held = Held();
     const std::size_t end = held.rfind('\n');
     const std::size_t begun = end == std::string_view::npos ? held.size() : held.size() - end - 1;
@@ -55,7 +60,7 @@ void Output::Flush() {
 }
 
 void Output::AppendPastEnd(std::string_view text) {
-    Flush();
+    WriteLines();
     if (text.size() <= Capacity() - Held().size()) {
         Append(text);
         return;
@@ -70,7 +75,7 @@ void Output::AppendPastEnd(std::string_view text) {
 }
 
 bool Output::MakeRoom(std::size_t size) {
-    Flush();
+    WriteLines();
     if (size <= Capacity() - Held().size()) {
         return true;
     }

@@ -9,6 +9,8 @@
 // that is not ready (EAGAIN, a non-blocking pipe whose reader is slow) is
 // waited for with poll; a signal (EINTR) just retries.
 // What is written ends at a line end wherever the reader may stop:
+// - a full block is written up to its last line end, the line begun
+//   kept for the next write (unless it is longer than PIPE_BUF bytes);
 // - into a pipe, a write never waits inside a line: an empty pipe takes
 //   its capacity at once, one that has room (poll) PIPE_BUF bytes whole,
 //   so each write is cut at its last line end within that; only a line
@@ -51,6 +53,7 @@ private:
     void AppendPastEnd(std::string_view text) override;
     bool MakeRoom(std::size_t size) override;
 
+    void WriteLines();
     void WriteAll(std::string_view text);
     std::size_t Room(std::size_t wanted) const;
     void Wrote(std::string_view text);
