@@ -361,47 +361,66 @@ TEST(CliProcess, BatchLeavesTheWorkOfThreadsThatFailToTheOthers) {
 }
 
 // A stop ends a batch whose reader stopped reading (its output a FIFO that
-// nobody reads) at once, and what it wrote is whole answers.
+// nobody reads) at once, and what it wrote is whole answers; an answer
+// longer than PIPE_BUF that the full FIFO cut is given up after a while.
 TEST_P(BatchJobs, AStopEndsABatchWhoseReaderStoppedReading) {
-    constexpr int kRequests = 20000;  // answers of 35 bytes: ten pipe buffers and more
-    const std::string value = R"({"value":"3fff:c000000000000000"})";
-    const TemporaryFile requests;
-    {
-        std::ofstream file(requests.Path(), std::ios::binary);
-        for (int i = 0; i < kRequests; ++i) {
-            file << R"({"parse":"1.5"})" "\n";
-        }
-    }
+    const std::string longText = std::string("x").append(40000, 'y');
+    const struct {
+        const char* name;
+        std::string request;
+        std::string answer;
+        int count;  // the answers fill the FIFO many times over
+        bool mayBeCut;
+    } kinds[] = {
+        {"short answers", R"({"parse":"1.5"})", R"({"value":"3fff:c000000000000000"})", 20000, false},
+        {"answers of 40 KB", R"({"parse":")" + longText + "\"}",
+         R"({"error":"EConvertError","message":"')" + longText + R"(' is not a valid floating point value"})", 50,
+         true},
+    };
     const std::string fifo = testing::TempDir() + "kvur-cli-unread-" + GetParam();
-    for (const Stop& stop : kStops) {
-        SCOPED_TRACE(strsignal(stop.signal));
-        unlink(fifo.c_str());
-        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
-        CliSession cli(Batch(), requests.Path(), false, fifo);
-        // until the FIFO is full, or ten seconds
-        for (int unread = 0, last = -1, round = 0; round < 1000 && (unread != last || unread == 0); ++round) {
-            last = unread;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ASSERT_EQ(ioctl(reader, FIONREAD, &unread), 0);
+    for (const auto& kind : kinds) {
+        const TemporaryFile requests;
+        {
+            std::ofstream file(requests.Path(), std::ios::binary);
+            for (int i = 0; i < kind.count; ++i) {
+                file << kind.request << '\n';
+            }
         }
-        cli.Signal(stop.signal);
-        EXPECT_EQ(cli.WaitAtMost(10), std::optional<int>(stop.exitCode)) << "still writing ten seconds on";
-        std::string out;
-        char chunk[4096];
-        for (ssize_t count; (count = read(reader, chunk, sizeof chunk)) > 0;) {
-            out.append(chunk, static_cast<std::size_t>(count));
+        for (const Stop& stop : kStops) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + strsignal(stop.signal));
+            unlink(fifo.c_str());
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            CliSession cli(Batch(), requests.Path(), false, fifo);
+            // until the FIFO is full, or ten seconds
+            for (int unread = 0, last = -1, round = 0; round < 1000 && (unread != last || unread == 0); ++round) {
+                last = unread;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ASSERT_EQ(ioctl(reader, FIONREAD, &unread), 0);
+            }
+            cli.Signal(stop.signal);
+            EXPECT_EQ(cli.WaitAtMost(10), std::optional<int>(stop.exitCode)) << "still writing ten seconds on";
+            std::string out;
+            char chunk[4096];
+            for (ssize_t count; (count = read(reader, chunk, sizeof chunk)) > 0;) {
+                out.append(chunk, static_cast<std::size_t>(count));
+            }
+            close(reader);
+            ASSERT_FALSE(out.empty());
+            std::string_view rest = out;
+            int answers = 0;
+            for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+                ASSERT_TRUE(rest.substr(0, end) == kind.answer) << "answer " << answers;
+                ++answers;
+            }
+            EXPECT_LT(answers, kind.count);
+            if (kind.mayBeCut) {
+                EXPECT_TRUE(std::string_view(kind.answer).starts_with(rest)) << "the cut answer";
+            } else {
+                EXPECT_EQ(rest, "") << "cut after " << out.size() << " bytes";
+            }
         }
-        close(reader);
-        ASSERT_FALSE(out.empty());
-        EXPECT_EQ(out.back(), '\n') << "cut after " << out.size() << " bytes";
-        std::istringstream lines(out);
-        int answers = 0;
-        for (std::string line; std::getline(lines, line); ++answers) {
-            ASSERT_EQ(line, value) << "answer " << answers;
-        }
-        EXPECT_LT(answers, kRequests);
     }
     unlink(fifo.c_str());
 }
