@@ -1,4 +1,15 @@
 // SPDX-License-Identifier: MIT
+// The batch's threads. Each thread, the main one among them, takes its
+// turn at the input: it reads the next block into the next slot of the
+// ring (answer_ring.h) and answers it there. Whichever thread finds the
+// oldest unwritten block answered writes it, and every answered one after
+// it, in their order. No thread hands work to another, so none waits to be
+// woken for it: a thread sleeps only while another reads, or while the
+// ring is full behind an older block. A thread that cannot start, or that
+// runs out of memory (it gives its block back for the next thread to
+// answer), leaves its part to the others; the last one left fails as one
+// job would. One flag, the BatchStop, ends every thread; the lock is taken
+// to set it (Halt) so that a thread about to wait on a condition sees it.
 #include "cli/batch_loop.h"
 
 #include <malloc.h>
@@ -79,17 +90,7 @@ void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settin
 }
 
 // Answers the input to its end or to the stop on up to jobs threads, the
-// caller's among them. Each thread takes its turn at the input: it reads
-// the next block into the next slot of the ring (answer_ring.h) and
-// answers it there. Whichever thread finds the oldest unwritten block
-// answered writes it, and every answered one after it, in their order. No
-// thread hands work to another, so none waits to be woken for it: a
-// thread sleeps only while another reads, or while the ring is full
-// behind an older block. A thread that cannot start, or that runs out of
-// memory (it gives its block back for the next thread to answer), leaves
-// its part to the others; the last one left fails as one job would. One
-// flag, the BatchStop, ends every thread; the lock is taken to set it
-// (Halt) so that a thread about to wait on a condition sees it.
+// caller's among them, as the top of this file tells.
 class ParallelBatch {
 public:
     // A block a job being answered, and two answered ahead of an older one
