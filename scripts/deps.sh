@@ -43,7 +43,7 @@ KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
                     xvfb xauth xdotool x11-utils
                     locales
-                    desktop-file-utils appstream groff-base imagemagick
+                    desktop-file-utils appstream groff-base imagemagick libgdk-pixbuf2.0-bin librsvg2-common
                     "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
 # What the web page needs on top: its compiler and node, which serves it;

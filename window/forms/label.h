@@ -10,7 +10,7 @@
 // and downwards. Tahoma at 29 px: "" → 9 × 35, "D=5*5-4*1*6=1" → 216 × 35.
 //
 // A caption of more than MaxDrawnCaptionCharacters is drawn, and measured,
-// shortened in its middle (evaluation/elide.h); caption() is still the whole text. Drawn
+// shortened in its middle (elided_text.h); caption() is still the whole text. Drawn
 // whole, a report of megabytes would be wider than a widget can be (Qt's
 // limit is 16777215 pixels, so its end could never be scrolled to) and
 // would take seconds to measure and to paint.
