@@ -14,7 +14,10 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QTextCharFormat>
 
+#include <climits>
+#include <memory>
 #include <optional>
 
 using kvur::forms::KeptForUndoCharacters;
@@ -58,6 +61,64 @@ bool PickFromMenu(TEdit* box, const QString& name) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
     QApplication::sendEvent(box, &event);
     return picked;
+}
+
+// An input method's event: a preedit text with its attributes, and a
+// commit that replaces `replacementLength` characters from
+// `replacementStart`, counted from the caret.
+struct InputMethodEdit {
+    QString preedit;
+    QList<QInputMethodEvent::Attribute> attributes;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+
+InputMethodEdit Preedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes = {}) {
+    return {text, attributes, {}, 0, 0};
+}
+
+InputMethodEdit Commit(const QString& text, int replacementStart = 0, int replacementLength = 0) {
+    return {{}, {}, text, replacementStart, replacementLength};
+}
+
+// A preedit text's characters from `start` drawn on a red ground.
+QInputMethodEvent::Attribute RedFrom(int start, int length) {
+    QTextCharFormat format;
+    format.setBackground(Qt::red);
+    return {QInputMethodEvent::TextFormat, start, length, format};
+}
+
+QInputMethodEvent::Attribute CaretAt(int start) { return {QInputMethodEvent::Cursor, start, 1, {}}; }
+
+QInputMethodEvent::Attribute Selecting(int start, int length) {
+    return {QInputMethodEvent::Selection, start, length, {}};
+}
+
+// What the box holds and shows after `edit`, sent to it: its text, caret
+// and selection, the caret's rectangle and its picture.
+struct Shown {
+    QString text;
+    int cursor;
+    int anchor;
+    QRect caret;
+    QImage picture;
+    bool errorBox;
+};
+
+Shown AfterInputMethod(TEdit* box, const InputMethodEdit& edit) {
+    box->setText(QStringLiteral("12345678901234567890123"));
+    box->setCursorPosition(20);
+    QInputMethodEvent event(edit.preedit, edit.attributes);
+    event.setCommitString(edit.commit, edit.replacementStart, edit.replacementLength);
+    const std::shared_ptr<bool> errorBox =
+        OnShown<QMessageBox>(&QApplication::activeModalWidget, [](QMessageBox& shown) { shown.close(); }, 50);
+    QApplication::sendEvent(box, &event);
+    const int begin = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    const int end = begin + box->selectionLength();
+    const int anchor = box->cursorPosition() == begin ? end : begin;
+    return {box->text(), box->cursorPosition(), anchor, box->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+            box->grab().toImage(), *errorBox};
 }
 
 }  // namespace
@@ -333,6 +394,51 @@ private slots:
         QCOMPARE(box->text(), QString("1235"));
         QCOMPARE(box->inputMethodQuery(Qt::ImSurroundingText).toString(), QString("1235"));
         QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
+    }
+
+    // Ranges that reach past the preedit text or the box's text, or that
+    // overflow an int when added up, are cut to what is there or dropped:
+    // each hostile event does what its sane twin does, changes no text
+    // that it does not name, and brings up no error box.
+    void hostileInputMethodEvents() {
+        constexpr int most = INT_MAX;
+        constexpr int least = INT_MIN;
+        const struct {
+            const char* name;
+            InputMethodEdit hostile;
+            InputMethodEdit sane;
+        } cases[] = {
+            {"format from -5, 2^31-1 long", Preedit("34", {RedFrom(-5, most)}), Preedit("34", {RedFrom(0, 2)})},
+            {"format from 1, 2^31-1 long", Preedit("34", {RedFrom(1, most)}), Preedit("34", {RedFrom(1, 1)})},
+            {"format from 2^31-1", Preedit("34", {RedFrom(most, most)}), Preedit("34")},
+            {"format from -2^31", Preedit("34", {RedFrom(least, 1)}), Preedit("34")},
+            {"format of negative length", Preedit("34", {RedFrom(2, -5)}), Preedit("34")},
+            {"caret at 2^31-1", Preedit("34", {CaretAt(most)}), Preedit("34")},
+            {"caret at -2^31", Preedit("34", {CaretAt(least)}), Preedit("34")},
+            {"replacement from 2^31-1", Commit("x", most, 1), Commit("x")},
+            {"replacement from -2^31", Commit("x", least, 1), Commit("x")},
+            {"replacement 2^31-1 long", Commit("x", 0, most), Commit("x", 0, 3)},
+            {"replacement from -5, 2^31-1 long", Commit("x", -5, most), Commit("x", -5, 8)},
+            {"removal 2^31-1 long", Commit("", -1, most), Commit("", -1, 4)},
+            {"removal from 2^31-1", Commit("", most, most), Commit("")},
+            {"selection from 2^31-1", Preedit("", {Selecting(most, most)}), Preedit("")},
+            {"selection from 5, 2^31-1 long", Preedit("", {Selecting(5, most)}), Preedit("", {Selecting(5, 18)})},
+            {"selection from 5, -2^31 long", Preedit("", {Selecting(5, least)}), Preedit("", {Selecting(5, -5)})},
+        };
+        for (const auto& edit : cases) {
+            const Shown hostile = AfterInputMethod(box, edit.hostile);
+            const Shown sane = AfterInputMethod(box, edit.sane);
+            QVERIFY2(!hostile.errorBox, edit.name);
+            QVERIFY2(hostile.text == sane.text, edit.name);
+            QVERIFY2(hostile.cursor == sane.cursor && hostile.anchor == sane.anchor, edit.name);
+            QVERIFY2(hostile.caret == sane.caret, edit.name);
+            QVERIFY2(hostile.picture == sane.picture, edit.name);
+        }
+        // The sane twins do what they name.
+        QCOMPARE(AfterInputMethod(box, Commit("x", 0, 3)).text, QString("12345678901234567890x"));
+        QCOMPARE(AfterInputMethod(box, Commit("x")).text, QString("12345678901234567890x123"));
+        QVERIFY(AfterInputMethod(box, Preedit("34", {RedFrom(0, 2)})).picture != AfterInputMethod(box, Preedit("34")).picture);
+        QVERIFY(AfterInputMethod(box, Preedit("34", {CaretAt(0)})).caret != AfterInputMethod(box, Preedit("34")).caret);
     }
 
     // Text dropped on the box is inserted where it falls, as one step.

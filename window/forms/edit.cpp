@@ -31,6 +31,8 @@
 
 namespace kvur::forms {
 using edit_internal::Length;
+using edit_internal::Span;
+using edit_internal::Within;
 
 namespace {
 
@@ -349,29 +351,37 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 // Input methods: a commit replaces the selection, or the characters that
 // the method names around the caret, as typing does; the preedit text is
-// drawn at the caret and is not yet part of the text.
+// drawn at the caret and is not yet part of the text. Every range that the
+// method names is cut to the text or the preedit text it falls on, and a
+// range wholly outside is dropped: the commit then goes in at the caret,
+// and the preedit text keeps its caret at its end and no format there.
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (event->replacementLength() > 0) {
-            const int start = std::clamp(cursor_ + event->replacementStart(), 0, Length(text_));
-            setAnchorAndCursor(start, std::clamp(start + event->replacementLength(), 0, Length(text_)));
-        }
-        replaceSelection(event->commitString(), Kind::Typing);
-    }
+    const std::optional<Span> replaced =
+        event->replacementLength() > 0
+            ? Within(qint64{cursor_} + event->replacementStart(), event->replacementLength(), Length(text_))
+            : std::nullopt;
+    if (replaced) setAnchorAndCursor(replaced->from, replaced->to);
+    if (replaced || !event->commitString().isEmpty()) replaceSelection(event->commitString(), Kind::Typing);
     preedit_ = event->preeditString();
     preeditCursor_ = Length(preedit_);
     preeditCursorShown_ = true;
     preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = attribute.start;
-            preeditCursorShown_ = attribute.length != 0;
+            if (const std::optional<Span> caret = Within(attribute.start, 0, Length(preedit_))) {
+                preeditCursor_ = caret->from;
+                preeditCursorShown_ = attribute.length != 0;
+            }
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
             const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid()) preeditFormats_.append({attribute.start, attribute.length, format});
+            const std::optional<Span> range = Within(attribute.start, attribute.length, Length(preedit_));
+            if (format.isValid() && range && range->from < range->to) {
+                preeditFormats_.append({range->from, range->to - range->from, format});
+            }
         } else if (attribute.type == QInputMethodEvent::Selection && preedit_.isEmpty()) {
-            const int start = std::clamp(attribute.start, 0, Length(text_));
-            setAnchorAndCursor(start, std::clamp(start + attribute.length, 0, Length(text_)));
+            if (const std::optional<Span> selection = Within(attribute.start, attribute.length, Length(text_))) {
+                setAnchorAndCursor(selection->from, selection->to);
+            }
         }
     }
     changeShown();
