@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QProxyStyle>
 #include <QTextCharFormat>
 
 #include <climits>
@@ -120,6 +121,22 @@ Shown AfterInputMethod(TEdit* box, const InputMethodEdit& edit) {
     return {box->text(), box->cursorPosition(), anchor, box->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
             box->grab().toImage(), *errorBox};
 }
+
+// A style that counts what the box asks of it: the box asks for its text's
+// rectangle (SE_LineEditContents and the frame's width) before it lays out
+// anything, so no question means no layout.
+class CountingStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+    mutable int asked = 0;
+};
 
 }  // namespace
 
@@ -476,6 +493,55 @@ private slots:
         QCOMPARE(described->text(QAccessible::Value), QString("345"));
         Press(box, QKeySequence::Undo);
         QCOMPARE(box->text(), QString("12"));
+    }
+
+    // Offsets past the text have no character: their rectangle is empty and
+    // costs nothing (nothing is asked of the style, so nothing is laid
+    // out), as a screen reader's range over 0…2^31-1 asks every one of them.
+    void screenReaderOffsetsPastTheText() {
+        box->setText(QStringLiteral("12345"));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        CountingStyle style;
+        box->setStyle(&style);
+        for (const int offset : {5, 6, INT_MAX, -1, INT_MIN}) {
+            style.asked = 0;
+            QCOMPARE(text->characterRect(offset), QRect());
+            QCOMPARE(style.asked, 0);
+        }
+        style.asked = 0;
+        QVERIFY(!text->characterRect(4).isEmpty());
+        QVERIFY(style.asked > 0);
+        box->setStyle(nullptr);
+    }
+
+    // Attribute runs end within the text, and selections whose ends lie far
+    // outside it are cut to it before their length is taken.
+    void screenReaderRangesStayInTheText() {
+        box->setText(QStringLiteral("12345"));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        const struct {
+            int offset, start, end;
+        } runs[] = {{0, 0, 5}, {4, 0, 5}, {5, 5, 5}, {INT_MAX, 5, 5}, {-1, 0, 0}, {INT_MIN, 0, 0}};
+        for (const auto& run : runs) {
+            int start = -2, end = -2;
+            text->attributes(run.offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(run.start, run.end));
+        }
+        const struct {
+            int start, end;  // asked for
+            int anchor, cursor;
+        } selections[] = {
+            {INT_MIN, INT_MAX, 0, 5}, {2, INT_MAX, 2, 5}, {INT_MAX, 1, 5, 1}, {INT_MAX, INT_MIN, 5, 0}, {-5, -1, 0, 0},
+        };
+        for (const auto& selection : selections) {
+            box->deselect();
+            text->setSelection(0, selection.start, selection.end);
+            QCOMPARE(box->cursorPosition(), selection.cursor);
+            QCOMPARE(box->selectionLength(), std::abs(selection.cursor - selection.anchor));
+            int start = -2, end = -2;
+            text->selection(0, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(std::min(selection.anchor, selection.cursor), std::max(selection.anchor, selection.cursor)));
+        }
     }
 };
 

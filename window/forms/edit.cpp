@@ -104,7 +104,7 @@ QString TEdit::selectedText() const { return text_.mid(selectionBegin(), selecti
 
 void TEdit::setSelection(int start, int length) {
     start = std::clamp(start, 0, Length(text_));
-    setAnchorAndCursor(start, std::clamp(start + length, 0, Length(text_)));
+    setAnchorAndCursor(start, static_cast<int>(std::clamp<qint64>(qint64{start} + length, 0, Length(text_))));
 }
 
 void TEdit::selectAll() { setAnchorAndCursor(0, Length(text_)); }
