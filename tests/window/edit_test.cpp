@@ -514,6 +514,23 @@ private slots:
         box->setStyle(nullptr);
     }
 
+    // The view lays out at most a few thousand characters from its first,
+    // however little room they take: after a mebibyte of characters that
+    // draw nothing, a digit is out of view (its rectangle empty), found so
+    // without laying anything out, while the characters at the start are
+    // in view.
+    void viewOfCharactersThatDrawNothing() {
+        box->setText(QString(1 << 20, QChar(0x200B)) + u'5');
+        box->setCursorPosition(0);
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        CountingStyle style;
+        box->setStyle(&style);
+        QCOMPARE(text->characterRect(1 << 20), QRect());
+        QCOMPARE(style.asked, 0);
+        QVERIFY(!text->characterRect(0).isEmpty());
+        box->setStyle(nullptr);
+    }
+
     // Attribute runs end within the text, and selections whose ends lie far
     // outside it are cut to it before their length is taken.
     void screenReaderRangesStayInTheText() {

@@ -166,9 +166,11 @@ private:
 
     // The view (edit_view.cpp).
     QRect textRect() const;
-    // From `start`, as many characters as are `width` pixels wide or more.
+    // From `start`, as many characters as are `width` pixels wide or more,
+    // or mostChunk of them (edit_internal.h) where they are narrower.
     Chunk layOutFrom(int start, int width) const;
-    // The characters before `end`, `width` pixels of them or more.
+    // The characters before `end`, `width` pixels of them or more, or
+    // mostChunk of them.
     Chunk layOutBefore(int end, int width) const;
     Chunk layOutBetween(int start, int end) const;
     // The position nearest to `x`, in the box's coordinates; left of the

@@ -10,8 +10,13 @@
 namespace kvur::forms::edit_internal {
 
 // Characters laid out at first for a part of the view; doubled until they
-// fill it.
+// fill it, or until they are mostChunk. Characters that draw nothing
+// (U+200B, a run of combining marks) never fill a view, and a chunk of them
+// all would cost a key and a blink what the whole text costs; a view holds
+// no more than mostChunk characters from its first, the rest being out of
+// view, whatever their width.
 constexpr int firstChunk = 64;
+constexpr int mostChunk = 4096;
 
 inline int Length(const QString& text) { return static_cast<int>(text.size()); }
 

@@ -21,6 +21,7 @@
 namespace kvur::forms {
 using edit_internal::firstChunk;
 using edit_internal::Length;
+using edit_internal::mostChunk;
 
 namespace {
 
@@ -108,7 +109,7 @@ TEdit::Chunk TEdit::layOutFrom(int start, int width) const {
         int end = static_cast<int>(std::min<qsizetype>(length, start + count));
         if (end < length && text_.at(end).isLowSurrogate()) ++end;
         Chunk chunk = layOutBetween(start, end);
-        if (end >= length || chunk.Width() > width) return chunk;
+        if (end >= length || chunk.Width() > width || count >= mostChunk) return chunk;
     }
 }
 
@@ -136,7 +137,7 @@ TEdit::Chunk TEdit::layOutBefore(int end, int width) const {
         int start = static_cast<int>(std::max<qsizetype>(0, end - count));
         if (start > 0 && text_.at(start).isLowSurrogate()) --start;
         Chunk chunk = layOutBetween(start, end);
-        if (start == 0 || chunk.X(end) >= width) return chunk;
+        if (start == 0 || chunk.X(end) >= width || count >= mostChunk) return chunk;
     }
 }
 
@@ -151,8 +152,10 @@ int TEdit::positionAt(int x) const {
 }
 
 std::optional<int> TEdit::xOf(int position) const {
+    // Outside the most that the view lays out from its first character: out
+    // of view, known without laying anything out.
+    if (position < origin_ || position - origin_ > mostChunk + 1) return std::nullopt;
     const QRect text = textRect();
-    if (position < origin_) return std::nullopt;
     const Chunk chunk = layOutFrom(origin_, shift_ + text.width());
     if (position > chunk.End()) return std::nullopt;
     const int x = qRound(chunk.CaretX(position)) - shift_;
