@@ -297,6 +297,27 @@ private slots:
         }
     }
 
+    // Undo from a text of more than KeptForUndoCharacters (a paste that
+    // makes it so) keeps one step to redo, and the paste redone can be
+    // undone and redone again.
+    void redoAfterUndoFromMegabytes() {
+        const QString digits = Digits(13);
+        const QString pasted = Digits(KeptForUndoCharacters - 12);
+        box->setText(digits);
+        QGuiApplication::clipboard()->setText(pasted);
+        Press(box, QKeySequence::Paste);
+        QVERIFY(box->text().size() > KeptForUndoCharacters);
+        for (int turn = 0; turn < 2; ++turn) {
+            Press(box, QKeySequence::Undo);
+            QCOMPARE(box->text(), digits);
+            Press(box, QKeySequence::Redo);
+            QCOMPARE(box->text(), digits + pasted);
+            QCOMPARE(box->cursorPosition(), box->text().size());
+        }
+        Press(box, QKeySequence::Redo);
+        QCOMPARE(box->text(), digits + pasted);
+    }
+
     // The keypad's decimal key types the program's separator, whatever the
     // layout gives it; the main keyboard's keys type themselves, and a key
     // with no meaning types nothing.

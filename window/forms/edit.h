@@ -33,7 +33,9 @@
 // kept hold about MaxOwnUndoRecords records (each edit counts the
 // characters it inserts and removes, and two), they are merged into one:
 // Undo then goes back, in one step, to where they began (when that text had
-// at most KeptForUndoCharacters).
+// at most KeptForUndoCharacters). Redo after an Undo from a text of more
+// than KeptForUndoCharacters redoes that one step (the steps undone before
+// it are let go).
 #include <QBasicTimer>
 #include <QString>
 #include <QTextLayout>

@@ -97,13 +97,15 @@ void TEdit::stepBack() { applyStep(undo_, redo_); }
 
 void TEdit::stepForward() { applyStep(redo_, undo_); }
 
-// The last step of `from` undone, and its reverse, where the text it
-// leaves is small enough to keep, put on `to`.
+// The last step of `from` undone, and its reverse put on `to`. From a text
+// of more than KeptForUndoCharacters the reverse is the only step that `to`
+// keeps: it holds the characters that the step takes away, at hand here,
+// and the steps beyond it are let go with their memory.
 void TEdit::applyStep(std::vector<Step>& from, std::vector<Step>& to) {
     if (from.empty()) return;
     Step step = std::move(from.back());
     from.pop_back();
-    const bool keep = text_.size() <= KeptForUndoCharacters;
+    const bool keepAll = text_.size() <= KeptForUndoCharacters;
     Step reverse{step.position, Length(step.text), text_.mid(step.position, step.length), cursor_, anchor_, step.kind};
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent event(this, step.position, reverse.text, step.text);
@@ -113,11 +115,8 @@ void TEdit::applyStep(std::vector<Step>& from, std::vector<Step>& to) {
     if (text_.capacity() > 4 * text_.size() + 4096) text_.squeeze();
     anchor_ = std::clamp(step.anchor, 0, Length(text_));
     cursor_ = std::clamp(step.cursor, 0, Length(text_));
-    if (keep) {
-        to.push_back(std::move(reverse));
-    } else {
-        to.clear();
-    }
+    if (!keepAll) to.clear();
+    to.push_back(std::move(reverse));
     separate();
     changeShown();
 }
