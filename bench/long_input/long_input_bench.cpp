@@ -97,7 +97,8 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [name, time] : times_) {
             const std::string peer = Peer(name);
-            const auto found = std::find_if(times_.begin(), times_.end(), [&](const auto& t) { return t.first == peer; });
+            const auto found =
+                std::find_if(times_.begin(), times_.end(), [&](const auto& t) { return t.first == peer; });
             if (peer == name || found == times_.end()) continue;
             std::printf("%-32s %8.2f x %s\n", name.c_str(), time / found->second, peer.c_str());
         }

@@ -475,8 +475,9 @@ private slots:
         // The sane twins do what they name.
         QCOMPARE(AfterInputMethod(box, Commit("x", 0, 3)).text, QString("12345678901234567890x"));
         QCOMPARE(AfterInputMethod(box, Commit("x")).text, QString("12345678901234567890x123"));
-        QVERIFY(AfterInputMethod(box, Preedit("34", {RedFrom(0, 2)})).picture != AfterInputMethod(box, Preedit("34")).picture);
-        QVERIFY(AfterInputMethod(box, Preedit("34", {CaretAt(0)})).caret != AfterInputMethod(box, Preedit("34")).caret);
+        const Shown plain = AfterInputMethod(box, Preedit("34"));
+        QVERIFY(AfterInputMethod(box, Preedit("34", {RedFrom(0, 2)})).picture != plain.picture);
+        QVERIFY(AfterInputMethod(box, Preedit("34", {CaretAt(0)})).caret != plain.caret);
     }
 
     // Text dropped on the box is inserted where it falls, as one step.
@@ -578,7 +579,8 @@ private slots:
             QCOMPARE(box->selectionLength(), std::abs(selection.cursor - selection.anchor));
             int start = -2, end = -2;
             text->selection(0, &start, &end);
-            QCOMPARE(std::pair(start, end), std::pair(std::min(selection.anchor, selection.cursor), std::max(selection.anchor, selection.cursor)));
+            const auto [begin, finish] = std::minmax(selection.anchor, selection.cursor);
+            QCOMPARE(std::pair(start, end), std::pair(begin, finish));
         }
     }
 };

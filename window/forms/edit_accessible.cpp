@@ -108,7 +108,7 @@ public:
         const int end = std::clamp(endOffset, 0, characterCount());
         const int start = std::clamp(startOffset, 0, end);
         Box()->separate();
-        Box()->replace(start, end - start, text, TEdit::Kind::Other);
+        Box()->replace(start, end - start, text, LineModel::Kind::Other);
         Box()->separate();
     }
 

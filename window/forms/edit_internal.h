@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What the parts of the edit box (edit.cpp, edit_caret.cpp, edit_undo.cpp,
-// edit_view.cpp) share: private to them.
+// What the parts of the edit box (edit.cpp, edit_changes.cpp, edit_view.cpp,
+// and its model, edit_model.cpp) share: private to them.
 #include <QString>
 
 #include <algorithm>
