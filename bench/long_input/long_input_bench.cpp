@@ -10,6 +10,7 @@
 #include "window/Unit1.h"
 #include "window/forms/application.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -78,6 +79,27 @@ void Blink(benchmark::State& state, Kind kind) {
     state.counters["caret_px"] = caret.width() * caret.height();
 }
 
+// A screen reader's rectangle of a range, as Qt's AT-SPI bridge makes it:
+// characterRect for each offset from 0 to range(1), the box holding
+// range(0) characters of `kind` with the caret at their end; most offsets
+// lie past the text.
+void RangeExtents(benchmark::State& state, Kind kind) {
+    kvur::forms::TEdit* b = Form1->coefficients()[1].box;
+    b->setText(Text(kind, state.range(0)));
+    b->end(false);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(b)->textInterface();
+    const int last = static_cast<int>(state.range(1));
+    QRect extents;
+    for (auto _ : state) {
+        extents = text->characterRect(0);
+        for (int offset = 1; offset <= last; ++offset) extents |= text->characterRect(offset);
+        benchmark::DoNotOptimize(extents);
+    }
+    // The time over the offsets asked: seconds each.
+    state.counters["per_offset"] = benchmark::Counter(static_cast<double>(state.iterations()) * (last + 1),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Prints, after the table, each row's time as a multiple of the row of
 // ASCII digits of the same benchmark and length:
 //   Key/zero-width/1048576  1.1 × Key/digits/1048576
@@ -130,6 +152,9 @@ void RegisterTextKinds() {
         benchmark::RegisterBenchmark(("Blink/" + name).c_str(), Blink, kind)
             ->Unit(benchmark::kMicrosecond)
             ->Arg(10 << 20);
+        benchmark::RegisterBenchmark(("RangeExtents/" + name).c_str(), RangeExtents, kind)
+            ->Unit(benchmark::kMillisecond)
+            ->Args({1 << 10, 1 << 24});
     }
 }
 
