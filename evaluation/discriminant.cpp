@@ -64,16 +64,20 @@ Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b
     return failure;
 }
 
-Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
+ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficients) {
     // Products of two doubles always lie within the extended range, so no
     // step before the last rounding can overflow.
     FloatFlags flags;
     const Extended a = ExtendedFromDouble(coefficients.a);
     const Extended b = ExtendedFromDouble(coefficients.b);
     const Extended c = ExtendedFromDouble(coefficients.c);
-    const Extended t1 = Multiply(b, b, flags);
-    const Extended t2 = Multiply(TimesFour(a, flags), c, flags);
-    return RoundToDouble(Subtract(t1, t2, flags));
+    const Extended square = Multiply(b, b, flags);
+    const Extended product = Multiply(TimesFour(a, flags), c, flags);
+    return {square, product, Subtract(square, product, flags)};
+}
+
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
+    return RoundToDouble(ComputeExtendedDiscriminant(coefficients).d);
 }
 
 Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {

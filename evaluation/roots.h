@@ -5,12 +5,13 @@
 // to extended, each result rounded once to a double). Pure, no state, never
 // throws.
 //   (1, 5, 6), D 1       → Two, x = {-3, -2}
-//   (1, 0.2, 0.01), D ≈ 5.6e-19 → Two (the binary D is positive), x ≈ {-0.1, -0.1}
+//   (1, 0.2, 0.01), D 3.6e-18 → Two (the binary D is positive),
+//                          x = {-0.10000000094978424, -0.099999999050215768}
 //   (1, 2, 1), D 0       → One, x = {-1}
 //   (1, 2, 5), D -16     → Complex, x = {-1, 2}   (-1 ± 2i)
 //   (0, 2, 6)            → Linear, x = {-3}
 //   (0, 0, 1)            → None;   (0, 0, 0) → All
-//   (1e-300, 1e300, 1)   → overflow: a root beyond the doubles, no value
+//   (1e-300, 1e10, 1)    → Two, overflow: a root beyond the doubles, no value
 #include <array>
 #include <string_view>
 
@@ -39,9 +40,10 @@ struct Roots {
 // One: -b/(2a); Complex: -b/(2a) ± √(-d)/(2|a|)·i.
 Roots FindRoots(const Coefficients& coefficients, double d);
 
-// The parabola's vertex for a ≠ 0: x = -b/(2a), y = c - b·b/(4a), in
-// extended, rounded to doubles; overflow as in Roots (then x, y are 0).
-//   (1, 2, 5) → {-1, 4}      (2, 0, -1) → {0, -1}
+// The parabola's vertex: x = -b/(2a), y = c - b·b/(4a), in extended,
+// rounded to doubles; overflow as in Roots (then x, y are 0), and for
+// a = 0, a line, which has none.
+//   (1, 2, 5) → {-1, 4}      (2, 0, -1) → {0, -1}      (0, 1, 1) → overflow
 struct Vertex {
     double x = 0;
     double y = 0;
