@@ -6,8 +6,8 @@
 //   ("1", "0.2", "0.01", '.') → Zero, "0"        (the binary D is 5.6e-19)
 //   ("1", "5", "6", '.')      → Positive, "1"
 //   ("1", "0,1", "1", ',')    → Negative, "-3,99"
-//   ("1e300", "1", "1e-300", '.') → Negative, "-3"
-//   ("1", "1e4000", "1", '.') → Positive, "" (more than 40 significant digits)
+//   ("1e-30", "1", "1e30", '.') → Negative, "-3"
+//   ("1", "1.000000000000000000001", "0", '.') → Positive, "" (43 significant digits)
 // Decided cheaply from an error bound on the extended D where it can tell;
 // with big integers (Boost.Multiprecision's cpp_int) only where it cannot,
 // and Undecided where the exact D would take more digits than the bound of
@@ -22,8 +22,11 @@ enum class ExactSign { Negative, Zero, Positive, Undecided };
 struct ExactDiscriminant {
     ExactSign sign = ExactSign::Undecided;  // Undecided: the texts are too long to decide within the bound
     // The exact D as a decimal in the number syntax with the separator, when
-    // it has at most 40 significant digits (and is decided); else "".
-    //   -3.99 → "-3.99"     1.5e-30 → "1.5E-30"     0 → "0"
+    // it has at most 40 significant digits and was worked out in integers
+    // (always for the usual texts; where long texts were decided by their
+    // sizes or the error bound alone, not); else "". Fixed notation from
+    // 0.0001 to below 10^15, as the number format has it, else scientific:
+    //   -3.99 → "-3.99"     1.5e-30 → "1.5E-30"     0 → "0"     1e20 → "1E20"
     std::string value;
 };
 
