@@ -41,7 +41,7 @@ inline Extended ExtendedOf(mpfr_srcptr x) {
     mpfr_abs(scaled, scaled, MPFR_RNDN);
     const auto significand = static_cast<uint64_t>(mpfr_get_uj(scaled, MPFR_RNDN));
     const auto biased = static_cast<uint16_t>(exponent - 1 + kExtendedBias);
-    return {static_cast<uint16_t>(biased | (mpfr_sgn(x) < 0 ? 0x8000 : 0)), significand};
+    return {static_cast<uint16_t>(biased | (mpfr_signbit(x) ? 0x8000 : 0)), significand};
 }
 
 }  // namespace kvur::testsupport
