@@ -159,9 +159,9 @@ private:
             if (count == 1) {
                 box.moveLeft(x - box.width() / 2);
             } else if (i == 0) {
-                box.moveRight(x - kGap);
+                box.moveRight(x - kGap - static_cast<int>(kMarkRadius));
             } else {
-                box.moveLeft(x + kGap);
+                box.moveLeft(x + kGap + static_cast<int>(kMarkRadius));
             }
             DrawLabel(box, label);
         }
