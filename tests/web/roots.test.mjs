@@ -129,6 +129,42 @@ describe('the roots section', () => {
   });
 });
 
+test('where the memory runs out for the section alone, the command still shows its result', { timeout: 60_000 }, async () => {
+  // The browser refuses more memory from the moment the section's texts are
+  // encoded for the module; the command's own texts, ASCII, went in before.
+  const before = (page) => page.evaluateOnNewDocument(() => {
+    const grow = WebAssembly.Memory.prototype.grow;
+    WebAssembly.Memory.prototype.grow = function growUnlessRefused(pages) {
+      if (window.refuseMemory) throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
+      return grow.call(this, pages);
+    };
+    const { encode } = TextEncoder.prototype;
+    TextEncoder.prototype.encode = function encodeThenRefuse(text) {
+      if (text.length > 1 << 20) window.refuseMemory = true;
+      return encode.call(this, text);
+    };
+  });
+  const opened = await openPage(served.browser, served.url, { before });
+  await opened.page.evaluate(() => {
+    for (const [id, text] of [['Edit1', '1'], ['Edit2', '5'], ['Edit3', '6']]) document.getElementById(id).value = text;
+    document.getElementById('Button1').click();
+  });
+  const section = () => opened.page.$eval('#Roots-roots', (element) => element.textContent);
+  const before6 = await section();
+  const report = await opened.page.evaluate(() => {
+    document.getElementById('Edit1').value = `${'0'.repeat(8 << 20)}1`;
+    document.getElementById('Button1').click();
+    const shown = document.getElementById('Label3').textContent;
+    return { refused: window.refuseMemory, start: shown.slice(0, 12), box: document.getElementById('ErrorBoxText').textContent };
+  });
+  assert.equal(report.box, '');
+  assert.equal(report.refused, true);
+  assert.equal(report.start, 'D=5*5-4*0000');
+  assert.equal(await section(), before6);
+  assert.deepEqual(opened.errors, []);
+  await opened.page.close();
+});
+
 describe('window.kvur.answer with "roots":true', () => {
   test('answers as kvur-cli --batch, byte for byte', async () => {
     const requests = [

@@ -148,7 +148,10 @@ export function buildRootsSection(form, client) {
   };
   place();
   window.addEventListener('resize', place);
+  // An explanation that failed (the module's memory ran out) leaves the
+  // section as it was.
   return (explanation) => {
+    if (explanation.error) return;
     for (const [, member] of rows) {
       const { term, value } = values[member];
       value.textContent = explanation[member];
