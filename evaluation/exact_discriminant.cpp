@@ -2,7 +2,9 @@
 #include "evaluation/exact_discriminant.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "evaluation/discriminant.h"
 #include "evaluation/extended.h"
 #include "evaluation/parse_number.h"
+#include "evaluation/uint128.h"
 
 namespace kvur {
 namespace {
@@ -184,6 +187,86 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
     return exact;
 }
 
+// The usual texts in 64- and 128-bit words, where they fit: each M of at
+// most 19 digits, and the aligned integers below 2^127. The same D as
+// DecideInIntegers, without its generic steps (tests/precision holds both
+// against GMP's rationals).
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr uint64_t kTen19 = kPowersOfTen[19];
+
+uint64_t WordOf(const ExactNumber& number) {
+    uint64_t value = 0;
+    for (const char digit : number.head) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    for (const char digit : number.tail) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    return value;
+}
+
+// x·10^n, false where it would reach 2^127.
+bool ScaleWord(UInt128& x, int64_t n) {
+    if (n == 0) return true;
+    if (n > 19) return false;
+    const uint64_t power = kPowersOfTen[static_cast<std::size_t>(n)];
+    const UInt128 high = UInt128::Product(x.High(), power);
+    if (high.High() != 0 || (high.Low() >> 63) != 0) return false;
+    const UInt128 low = UInt128::Product(x.Low(), power);
+    const UInt128 sum = low + UInt128::FromHalves(high.Low(), 0);
+    if (sum < low || (sum.High() >> 63) != 0) return false;
+    x = sum;
+    return true;
+}
+
+// The digits of n < 10^19 · 2^64.
+std::string DigitsOf(UInt128 n) {
+    const Quotient64 split = n.DivideBy(kTen19);
+    char text[48];
+    char* end = text;
+    if (split.quotient != 0) {
+        end = std::to_chars(text, text + sizeof text, split.quotient).ptr;
+        char low[20];
+        char* lowEnd = std::to_chars(low, low + sizeof low, split.remainder).ptr;
+        const auto lowSize = static_cast<std::size_t>(lowEnd - low);
+        end = std::fill_n(end, 19 - lowSize, '0');
+        end = std::copy(low, lowEnd, end);
+    } else {
+        end = std::to_chars(text, text + sizeof text, split.remainder).ptr;
+    }
+    return {text, end};
+}
+
+std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                               const Alignment& alignment, char separator) {
+    if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return std::nullopt;
+    const uint64_t mb = WordOf(b);
+    UInt128 square = UInt128::Product(mb, mb);  // below 10^38 < 2^127
+    UInt128 product = UInt128::Product(WordOf(a), WordOf(c));
+    if ((product.High() >> 61) != 0) return std::nullopt;  // 4·product must stay below 2^127
+    product <<= 2;
+    if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return std::nullopt;
+    // D = square − (±product): a sum below 2^128 where a·c < 0, else a difference.
+    const bool sum = a.negative != c.negative;
+    const bool negative = !sum && product > square;
+    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
+    ExactDiscriminant exact{magnitude == 0 ? ExactSign::Zero : negative ? ExactSign::Negative : ExactSign::Positive,
+                            ""};
+    if (magnitude == 0) {
+        exact.value = "0";
+        return exact;
+    }
+    if (magnitude.High() >= kTen19) return std::nullopt;
+    std::string digits = DigitsOf(magnitude);
+    const std::size_t kept = digits.find_last_not_of('0') + 1;
+    if (kept > kShortDigits) return exact;
+    const int64_t exponent = alignment.common + static_cast<int64_t>(digits.size() - kept);
+    digits.resize(kept);
+    exact.value = DecimalText(negative, digits, exponent, separator);
+    return exact;
+}
+
 // The sign where no arithmetic is needed: with a·c ≤ 0, D = b² + 4|ac|;
 // and where the terms' sizes alone tell them apart. b² = Mb²·10^(2·kb)
 // lies in [10^(e1 − 2), 10^e1) for e1 = 2(nb + kb), and 4|ac| in
@@ -256,8 +339,11 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
     const std::optional<ExactNumber> nc = ReadExact(c, separator);
     if (!na || !nb || !nc) return {};
     const Alignment alignment = Align(*na, *nb, *nc);
-    // The usual short texts: fixed integers, no heap.
-    if (alignment.digits <= kSmallDigits) return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+    // The usual short texts: machine words, else fixed integers; no heap.
+    if (alignment.digits <= kSmallDigits) {
+        if (const auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return *exact;
+        return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+    }
     // Longer ones: cheaply where that tells, else heap integers within the bound.
     if (const ExactSign sign = SignBySizes(*na, *nb, *nc); sign != ExactSign::Undecided) return {sign, ""};
     const ExactNumber* const numbers[3] = {&*na, &*nb, &*nc};
