@@ -9,6 +9,8 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <utility>
 // cpp_int.hpp includes <iostream> for the stream operators, which <istream>
 // and <ostream> declare; with libstdc++ <iostream> also defines a static
 // std::ios_base::Init in each file, which would be the core's one writable
@@ -141,23 +143,47 @@ Integer IntegerOf(const ExactNumber& number) {
     return value * scale + chunk;
 }
 
-// ±digits × 10^exponent in the number format's manner: fixed notation
-// for a leading digit's exponent from −4 to 14, else "d.ddE±n" (no "+"):
+// ±digits × 10^exponent in the number format's manner, digits at most
+// kShortDigits: fixed notation for a leading digit's exponent from −4 to
+// 14, else "d.ddE±n" (no "+"). Put together in place, one string made.
 //   ("399", -2, true) → "-3.99"    ("15", -31) → "1.5E-30"    ("1", 20) → "1E20"
-std::string DecimalText(bool negative, const std::string& digits, int64_t exponent, char separator) {
+std::string DecimalText(bool negative, std::string_view digits, int64_t exponent, char separator) {
     const int64_t leading = static_cast<int64_t>(digits.size()) - 1 + exponent;
-    std::string text = negative ? "-" : "";
+    char text[96];
+    char* end = text;
+    if (negative) *end++ = '-';
+    const auto put = [&end](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
     if (leading < -4 || leading > 14) {
-        text += digits[0];
-        if (digits.size() > 1) text += separator + digits.substr(1);
-        return text + "E" + std::to_string(leading);
-    }
-    if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
-    if (leading >= 0) {
+        *end++ = digits[0];
+        if (digits.size() > 1) {
+            *end++ = separator;
+            put(digits.substr(1));
+        }
+        *end++ = 'E';
+        end = std::to_chars(end, text + sizeof text, leading).ptr;
+    } else if (exponent >= 0) {
+        put(digits);
+        end = std::fill_n(end, exponent, '0');
+    } else if (leading >= 0) {
         const auto point = static_cast<std::size_t>(leading + 1);
-        return text + digits.substr(0, point) + separator + digits.substr(point);
+        put(digits.substr(0, point));
+        *end++ = separator;
+        put(digits.substr(point));
+    } else {
+        *end++ = '0';
+        *end++ = separator;
+        end = std::fill_n(end, -leading - 1, '0');
+        put(digits);
     }
-    return text + "0" + separator + std::string(static_cast<std::size_t>(-leading - 1), '0') + digits;
+    return {text, end};
+}
+
+// The exact D's text from the digits of its magnitude: "" where it has
+// more than kShortDigits significant digits.
+std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
+    const std::size_t kept = digits.find_last_not_of('0') + 1;
+    if (kept > kShortDigits) return "";
+    return DecimalText(negative, digits.substr(0, kept), common + static_cast<int64_t>(digits.size() - kept), separator);
 }
 
 ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
@@ -178,12 +204,7 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
         exact.value = "0";
         return exact;
     }
-    std::string digits = Integer(mp::abs(d)).str();
-    const std::size_t kept = digits.find_last_not_of('0') + 1;
-    if (kept > kShortDigits) return exact;
-    const int64_t exponent = alignment.common + static_cast<int64_t>(digits.size() - kept);
-    digits.resize(kept);
-    exact.value = DecimalText(d.sign() < 0, digits, exponent, separator);
+    exact.value = ShortText(d.sign() < 0, Integer(mp::abs(d)).str(), alignment.common, separator);
     return exact;
 }
 
@@ -220,22 +241,21 @@ bool ScaleWord(UInt128& x, int64_t n) {
     return true;
 }
 
-// The digits of n < 10^19 · 2^64.
-std::string DigitsOf(UInt128 n) {
+// The digits of n < 10^19 · 2^64, into text (40 bytes at least); their end.
+char* DigitsOf(UInt128 n, char* text) {
     const Quotient64 split = n.DivideBy(kTen19);
-    char text[48];
     char* end = text;
     if (split.quotient != 0) {
-        end = std::to_chars(text, text + sizeof text, split.quotient).ptr;
+        end = std::to_chars(text, text + 20, split.quotient).ptr;
         char low[20];
         char* lowEnd = std::to_chars(low, low + sizeof low, split.remainder).ptr;
         const auto lowSize = static_cast<std::size_t>(lowEnd - low);
         end = std::fill_n(end, 19 - lowSize, '0');
         end = std::copy(low, lowEnd, end);
     } else {
-        end = std::to_chars(text, text + sizeof text, split.remainder).ptr;
+        end = std::to_chars(text, text + 20, split.remainder).ptr;
     }
-    return {text, end};
+    return end;
 }
 
 std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
@@ -258,12 +278,9 @@ std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const Exact
         return exact;
     }
     if (magnitude.High() >= kTen19) return std::nullopt;
-    std::string digits = DigitsOf(magnitude);
-    const std::size_t kept = digits.find_last_not_of('0') + 1;
-    if (kept > kShortDigits) return exact;
-    const int64_t exponent = alignment.common + static_cast<int64_t>(digits.size() - kept);
-    digits.resize(kept);
-    exact.value = DecimalText(negative, digits, exponent, separator);
+    char digits[48];
+    const char* end = DigitsOf(magnitude, digits);
+    exact.value = ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator);
     return exact;
 }
 
@@ -341,7 +358,7 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
     const Alignment alignment = Align(*na, *nb, *nc);
     // The usual short texts: machine words, else fixed integers; no heap.
     if (alignment.digits <= kSmallDigits) {
-        if (const auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return *exact;
+        if (auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return std::move(*exact);
         return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
     }
     // Longer ones: cheaply where that tells, else heap integers within the bound.
