@@ -2,11 +2,15 @@
 #include "evaluation/exact_discriminant.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <string_view>
+#include <utility>
 // cpp_int.hpp includes <iostream> for the stream operators, which <istream>
 // and <ostream> declare; with libstdc++ <iostream> also defines a static
 // std::ios_base::Init in each file, which would be the core's one writable
@@ -19,6 +23,7 @@
 #include "evaluation/discriminant.h"
 #include "evaluation/extended.h"
 #include "evaluation/parse_number.h"
+#include "evaluation/uint128.h"
 
 namespace kvur {
 namespace {
@@ -138,23 +143,47 @@ Integer IntegerOf(const ExactNumber& number) {
     return value * scale + chunk;
 }
 
-// ±digits × 10^exponent in the number format's manner: fixed notation
-// for a leading digit's exponent from −4 to 14, else "d.ddE±n" (no "+"):
+// ±digits × 10^exponent in the number format's manner, digits at most
+// kShortDigits: fixed notation for a leading digit's exponent from −4 to
+// 14, else "d.ddE±n" (no "+"). Put together in place, one string made.
 //   ("399", -2, true) → "-3.99"    ("15", -31) → "1.5E-30"    ("1", 20) → "1E20"
-std::string DecimalText(bool negative, const std::string& digits, int64_t exponent, char separator) {
+std::string DecimalText(bool negative, std::string_view digits, int64_t exponent, char separator) {
     const int64_t leading = static_cast<int64_t>(digits.size()) - 1 + exponent;
-    std::string text = negative ? "-" : "";
+    char text[96];
+    char* end = text;
+    if (negative) *end++ = '-';
+    const auto put = [&end](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
     if (leading < -4 || leading > 14) {
-        text += digits[0];
-        if (digits.size() > 1) text += separator + digits.substr(1);
-        return text + "E" + std::to_string(leading);
-    }
-    if (exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent), '0');
-    if (leading >= 0) {
+        *end++ = digits[0];
+        if (digits.size() > 1) {
+            *end++ = separator;
+            put(digits.substr(1));
+        }
+        *end++ = 'E';
+        end = std::to_chars(end, text + sizeof text, leading).ptr;
+    } else if (exponent >= 0) {
+        put(digits);
+        end = std::fill_n(end, exponent, '0');
+    } else if (leading >= 0) {
         const auto point = static_cast<std::size_t>(leading + 1);
-        return text + digits.substr(0, point) + separator + digits.substr(point);
+        put(digits.substr(0, point));
+        *end++ = separator;
+        put(digits.substr(point));
+    } else {
+        *end++ = '0';
+        *end++ = separator;
+        end = std::fill_n(end, -leading - 1, '0');
+        put(digits);
     }
-    return text + "0" + separator + std::string(static_cast<std::size_t>(-leading - 1), '0') + digits;
+    return {text, end};
+}
+
+// The exact D's text from the digits of its magnitude: "" where it has
+// more than kShortDigits significant digits.
+std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
+    const std::size_t kept = digits.find_last_not_of('0') + 1;
+    if (kept > kShortDigits) return "";
+    return DecimalText(negative, digits.substr(0, kept), common + static_cast<int64_t>(digits.size() - kept), separator);
 }
 
 ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
@@ -175,12 +204,83 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
         exact.value = "0";
         return exact;
     }
-    std::string digits = Integer(mp::abs(d)).str();
-    const std::size_t kept = digits.find_last_not_of('0') + 1;
-    if (kept > kShortDigits) return exact;
-    const int64_t exponent = alignment.common + static_cast<int64_t>(digits.size() - kept);
-    digits.resize(kept);
-    exact.value = DecimalText(d.sign() < 0, digits, exponent, separator);
+    exact.value = ShortText(d.sign() < 0, Integer(mp::abs(d)).str(), alignment.common, separator);
+    return exact;
+}
+
+// The usual texts in 64- and 128-bit words, where they fit: each M of at
+// most 19 digits, and the aligned integers below 2^127. The same D as
+// DecideInIntegers, without its generic steps (tests/precision holds both
+// against GMP's rationals).
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr uint64_t kTen19 = kPowersOfTen[19];
+
+uint64_t WordOf(const ExactNumber& number) {
+    uint64_t value = 0;
+    for (const char digit : number.head) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    for (const char digit : number.tail) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    return value;
+}
+
+// x·10^n, false where it would reach 2^127.
+bool ScaleWord(UInt128& x, int64_t n) {
+    if (n == 0) return true;
+    if (n > 19) return false;
+    const uint64_t power = kPowersOfTen[static_cast<std::size_t>(n)];
+    const UInt128 high = UInt128::Product(x.High(), power);
+    if (high.High() != 0 || (high.Low() >> 63) != 0) return false;
+    const UInt128 low = UInt128::Product(x.Low(), power);
+    const UInt128 sum = low + UInt128::FromHalves(high.Low(), 0);
+    if (sum < low || (sum.High() >> 63) != 0) return false;
+    x = sum;
+    return true;
+}
+
+// The digits of n < 10^19 · 2^64, into text (40 bytes at least); their end.
+char* DigitsOf(UInt128 n, char* text) {
+    const Quotient64 split = n.DivideBy(kTen19);
+    char* end = text;
+    if (split.quotient != 0) {
+        end = std::to_chars(text, text + 20, split.quotient).ptr;
+        char low[20];
+        char* lowEnd = std::to_chars(low, low + sizeof low, split.remainder).ptr;
+        const auto lowSize = static_cast<std::size_t>(lowEnd - low);
+        end = std::fill_n(end, 19 - lowSize, '0');
+        end = std::copy(low, lowEnd, end);
+    } else {
+        end = std::to_chars(text, text + 20, split.remainder).ptr;
+    }
+    return end;
+}
+
+std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                               const Alignment& alignment, char separator) {
+    if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return std::nullopt;
+    const uint64_t mb = WordOf(b);
+    UInt128 square = UInt128::Product(mb, mb);  // below 10^38 < 2^127
+    UInt128 product = UInt128::Product(WordOf(a), WordOf(c));
+    if ((product.High() >> 61) != 0) return std::nullopt;  // 4·product must stay below 2^127
+    product <<= 2;
+    if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return std::nullopt;
+    // D = square − (±product): a sum below 2^128 where a·c < 0, else a difference.
+    const bool sum = a.negative != c.negative;
+    const bool negative = !sum && product > square;
+    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
+    ExactDiscriminant exact{magnitude == 0 ? ExactSign::Zero : negative ? ExactSign::Negative : ExactSign::Positive,
+                            ""};
+    if (magnitude == 0) {
+        exact.value = "0";
+        return exact;
+    }
+    if (magnitude.High() >= kTen19) return std::nullopt;
+    char digits[48];
+    const char* end = DigitsOf(magnitude, digits);
+    exact.value = ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator);
     return exact;
 }
 
@@ -256,8 +356,11 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
     const std::optional<ExactNumber> nc = ReadExact(c, separator);
     if (!na || !nb || !nc) return {};
     const Alignment alignment = Align(*na, *nb, *nc);
-    // The usual short texts: fixed integers, no heap.
-    if (alignment.digits <= kSmallDigits) return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+    // The usual short texts: machine words, else fixed integers; no heap.
+    if (alignment.digits <= kSmallDigits) {
+        if (auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return std::move(*exact);
+        return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+    }
     // Longer ones: cheaply where that tells, else heap integers within the bound.
     if (const ExactSign sign = SignBySizes(*na, *nb, *nc); sign != ExactSign::Undecided) return {sign, ""};
     const ExactNumber* const numbers[3] = {&*na, &*nb, &*nc};
