@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "evaluation/format_number.h"
 
@@ -173,6 +174,19 @@ std::string Note(const Coefficients& k, const Roots& roots) {
     }
 }
 
+std::string Description(const Plot& plot) {
+    std::string text = "График: ";
+    std::string_view comma;
+    const auto add = [&](std::string_view part) {
+        text.append(comma).append(part);
+        comma = ", ";
+    };
+    for (const PlotMark& mark : plot.roots) add(mark.label);
+    if (plot.vertex) add("вершина " + plot.vertex->label);
+    if (!plot.note.empty()) add(plot.note);
+    return text;
+}
+
 }  // namespace
 
 Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Vertex& vertex, char separator) {
@@ -195,6 +209,7 @@ Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Ve
                                "(" + FormatNumber(vertex.x, separator) + "; " + FormatNumber(vertex.y, separator) + ")"};
     }
     plot.note = Note(coefficients, roots);
+    plot.description = Description(plot);
     return plot;
 }
 

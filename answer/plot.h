@@ -51,6 +51,9 @@ struct Plot {
     std::vector<PlotMark> roots;    // the real roots, on the x axis
     std::optional<PlotMark> vertex;  // a ≠ 0 and the vertex within the doubles
     std::string note;                // "" or what the picture cannot show (examples above)
+    // What a screen reader is told of the picture: its marks and note,
+    // "График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)".
+    std::string description;
 };
 
 // How many points the curve is sampled at.

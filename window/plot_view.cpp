@@ -7,7 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -210,14 +209,6 @@ PlotInks PlotInksOf(const QPalette& palette) {
             LegibleOn(palette.color(QPalette::Link), background, text)};
 }
 
-QString PlotDescription(const answer::Plot& plot) {
-    QStringList parts;
-    for (const answer::PlotMark& mark : plot.roots) parts << Text(mark.label);
-    if (plot.vertex) parts << QStringLiteral("вершина ") + Text(plot.vertex->label);
-    if (!plot.note.empty()) parts << Text(plot.note);
-    return QStringLiteral("График: ") + parts.join(QStringLiteral(", "));
-}
-
 PlotView::PlotView(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("График"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -225,7 +216,7 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
 
 void PlotView::setPlot(answer::Plot plot) {
     plot_ = std::move(plot);
-    setAccessibleDescription(PlotDescription(plot_));
+    setAccessibleDescription(QString::fromStdString(plot_.description));
     update();
 }
 

@@ -12,8 +12,8 @@
 // where it would contrast less than 3:1 with Base (WCAG's rule for
 // graphics), as some schemes' highlight does.
 //
-// Screen readers find it as "График", described by its marks and note:
-// "График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)".
+// Screen readers find it as "График", described by the plot's description
+// (answer/plot.h).
 #include "answer/plot.h"
 
 #include <QColor>
@@ -29,9 +29,6 @@ struct PlotInks {
 PlotInks PlotInksOf(const QPalette& palette);
 
 inline constexpr double MinimumGraphicsContrast = 3.0;
-
-// What a screen reader is told of `plot`.
-QString PlotDescription(const answer::Plot& plot);
 
 class PlotView : public QWidget {
     Q_OBJECT

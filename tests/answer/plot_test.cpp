@@ -186,6 +186,7 @@ TEST(Plot, ReadsAsAPersonDrawsIt) {
     EXPECT_NEAR(plot.vertex->at.u, 0.5, 1e-12);
     EXPECT_FALSE(plot.yAxisAt.has_value());
     EXPECT_EQ(plot.note, "");
+    EXPECT_EQ(plot.description, "График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)");
 }
 
 TEST(Plot, WritesItsNumbersWithTheSeparator) {
@@ -214,6 +215,10 @@ TEST(Plot, SaysWhatThePictureCannotShow) {
         {{0, 1e-300, 1e300}, Overflowed(RootKind::Linear), kNoVertex, "Корень вне чисел double: показана только прямая"},
     };
     for (const NoteCase& c : cases) EXPECT_EQ(DescribePlot(c.k, c.roots, c.vertex, '.').note, c.note);
+    EXPECT_EQ(DescribePlot({1, 2, 5}, Complex(-1, 2), {-1, 4, false}, '.').description,
+              "График: вершина (-1; 4), Действительных корней нет: парабола не пересекает ось x");
+    EXPECT_EQ(DescribePlot({0, 0, 0}, Kind(RootKind::All), kNoVertex, '.').description,
+              "График: Любое x — корень: прямая y = 0 совпадает с осью x");
 }
 
 TEST(Plot, KeepsTheRangeWithinTheDoubles) {

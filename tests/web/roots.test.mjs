@@ -117,6 +117,8 @@ describe('the roots section', () => {
       assert.equal(section.note, note, triple.join(' '));
       assert.equal(section.working, working, triple.join(' '));
     }
+    await command(['1', '5', '6']);
+    assert.equal((await shown()).label, 'График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)');
   });
 
   test('a failed command leaves it as it was', async () => {

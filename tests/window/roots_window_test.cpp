@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(Row("exact"), exact);
         QCOMPARE(Row("working"), working);
         const auto* plot = Shown()->findChild<kvur::PlotView*>();
-        QCOMPARE(plot->accessibleDescription(), kvur::PlotDescription(plot->plot()));
+        QCOMPARE(plot->accessibleDescription(), QString::fromStdString(plot->plot().description));
     }
 
     void readsTheBoxesWithTheLocalesSeparator() {

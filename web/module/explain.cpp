@@ -6,6 +6,7 @@
 // they are.
 //   "1" "5" "6" '.' → {"coefficients":"a = 1; b = 5; c = 6","roots":"x₁ = -3; x₂ = -2",
 //                      "exact":"","working":"x = (-b ± √D)/(2a) = …","plot":{"note":"",
+//                      "description":"График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)",
 //                      "xAxis":…,"yAxis":null,"xTicks":[[333,"-3.2"],…],"yTicks":[…],
 //                      "curve":[[0,…,42,…,…]],"roots":[[1667,…,"x₁ = -3"],…],
 //                      "vertex":[5000,…,"(-2.5; -0.25)"]}}
@@ -70,6 +71,8 @@ void AppendMark(TextSink& out, const PlotMark& mark) {
 void AppendPlot(TextSink& out, const Plot& plot) {
     out.Append(R"({"note":)");
     AppendString(out, plot.note);
+    out.Append(R"(,"description":)");
+    AppendString(out, plot.description);
     out.Append(R"(,"xAxis":)");
     AppendPlace(out, plot.xAxisAt);
     out.Append(R"(,"yAxis":)");

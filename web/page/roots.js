@@ -111,10 +111,7 @@ function drawPlot(plot, picture) {
   const marks = svg('g', { class: 'marks' });
   drawMarks(plot, marks);
   picture.replaceChildren(axes, zero, curve, marks);
-  const described = [...plot.roots.map((mark) => mark[2])];
-  if (plot.vertex) described.push(`вершина ${plot.vertex[2]}`);
-  if (plot.note) described.push(plot.note);
-  picture.setAttribute('aria-label', `График: ${described.join(', ')}`);
+  picture.setAttribute('aria-label', plot.description);
 }
 
 // The section, made once, after the form's element `client` in the page:
