@@ -208,6 +208,7 @@ Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Ve
         plot.vertex = PlotMark{{x.PlaceOf(vertex.x), y.PlaceOf(vertex.y)},
                                "(" + FormatNumber(vertex.x, separator) + "; " + FormatNumber(vertex.y, separator) + ")"};
     }
+    plot.upwards = coefficients.a > 0;
     plot.note = Note(coefficients, roots);
     plot.description = Description(plot);
     return plot;

@@ -50,6 +50,7 @@ struct Plot {
     std::vector<std::vector<PlotPoint>> curve;
     std::vector<PlotMark> roots;    // the real roots, on the x axis
     std::optional<PlotMark> vertex;  // a ≠ 0 and the vertex within the doubles
+    bool upwards = true;             // a > 0: the curve turns up from the vertex, whose label goes below it
     std::string note;                // "" or what the picture cannot show (examples above)
     // What a screen reader is told of the picture: its marks and note,
     // "График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)".

@@ -166,7 +166,7 @@ private:
         }
     }
 
-    // On the side of the vertex that the curve turns away from.
+    // Below the vertex of a parabola that opens upwards, above the other's.
     void DrawVertex() {
         if (!plot_.vertex) return;
         const QPointF at = At(plot_.vertex->at);
@@ -176,21 +176,12 @@ private:
         box.moveLeft(static_cast<int>(at.x()) - box.width() / 2);
         const int y = static_cast<int>(at.y());
         const int reach = kGap + static_cast<int>(kMarkRadius);
-        if (OpensUpwards()) {
+        if (plot_.upwards) {
             box.moveTop(y + reach);
         } else {
             box.moveBottom(y - reach);
         }
         DrawLabel(box, label);
-    }
-
-    bool OpensUpwards() const {
-        for (const std::vector<answer::PlotPoint>& line : plot_.curve) {
-            for (const answer::PlotPoint& point : line) {
-                if (point.v != plot_.vertex->at.v) return point.v > plot_.vertex->at.v;
-            }
-        }
-        return true;
     }
 
     QPainter painter_;

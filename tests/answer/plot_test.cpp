@@ -154,6 +154,7 @@ TEST_P(PlotTest, MarksTheRootsOnTheCurveAndTheVertexAtItsTurn) {
     if (!plot.vertex) return;
     EXPECT_TRUE(InUnit(plot.vertex->at.u) && InUnit(plot.vertex->at.v));
     EXPECT_NEAR(CurveAt(plot, plot.vertex->at.u), plot.vertex->at.v, 0.01);
+    EXPECT_EQ(plot.upwards, c.k.a > 0);
     for (const std::vector<PlotPoint>& line : plot.curve) {
         for (const PlotPoint& point : line) {
             const double above = (point.v - plot.vertex->at.v) * (c.k.a > 0 ? 1 : -1);

@@ -9,7 +9,7 @@
 //                      "description":"График: x₁ = -3, x₂ = -2, вершина (-2.5; -0.25)",
 //                      "xAxis":…,"yAxis":null,"xTicks":[[333,"-3.2"],…],"yTicks":[…],
 //                      "curve":[[0,…,42,…,…]],"roots":[[1667,…,"x₁ = -3"],…],
-//                      "vertex":[5000,…,"(-2.5; -0.25)"]}}
+//                      "vertex":[5000,…,"(-2.5; -0.25)"],"upwards":true}}
 //   "x" "1" "1" → {"error":"EConvertError","message":"'x' is not a valid floating point value"}
 #include <emscripten/emscripten.h>
 
@@ -107,7 +107,7 @@ void AppendPlot(TextSink& out, const Plot& plot) {
     } else {
         out.Append("null");
     }
-    out.Append('}');
+    out.Append(plot.upwards ? R"(,"upwards":true})" : R"(,"upwards":false})");
 }
 
 void AppendExplanation(TextSink& out, const kvur::answer::Explanation& explanation) {

@@ -73,8 +73,8 @@ function drawTicks(plot, group) {
 }
 
 // The smaller of two roots labelled left of its mark, the larger right of
-// its own, one alone above it; the vertex on the side the curve turns away
-// from.
+// its own, one alone above it; the vertex's below it where the parabola
+// opens upwards, else above.
 function drawMarks(plot, group) {
   plot.roots.forEach(([u, v, label], i) => {
     group.append(svg('circle', { cx: x(u), cy: y(v), r: 4 }));
@@ -85,9 +85,7 @@ function drawMarks(plot, group) {
   if (!plot.vertex) return;
   const [u, v, label] = plot.vertex;
   group.append(svg('circle', { cx: x(u), cy: y(v), r: 4 }));
-  const next = plot.curve.flat().find((place, i) => i % 2 === 1 && place !== v);
-  const below = next === undefined || next > v;
-  const labelY = Math.min(Math.max(below ? y(v) + 18 : y(v) - 8, frame.top + 12), frame.bottom - 4);
+  const labelY = Math.min(Math.max(plot.upwards ? y(v) + 18 : y(v) - 8, frame.top + 12), frame.bottom - 4);
   group.append(svg('text', { x: x(u), y: labelY, 'text-anchor': 'middle' }, label));
 }
 
