@@ -149,6 +149,9 @@ private slots:
         QTest::addColumn<QString>("working");
         QTest::newRow("two") << "1" << "5" << "6" << "a = 1; b = 5; c = 6" << "x₁ = -3; x₂ = -2" << ""
                              << "x = (-b ± √D)/(2a) = (-5 ± √1)/(2*1)";
+        // A box of a million characters gives the same short rows.
+        QTest::newRow("long a") << QString(1000000, u'0') + "1" << "5" << "6" << "a = 1; b = 5; c = 6"
+                                << "x₁ = -3; x₂ = -2" << "" << "x = (-b ± √D)/(2a) = (-5 ± √1)/(2*1)";
         // D = 3.60836035530332E-18 of the doubles: -0.1 ± √D/2.
         QTest::newRow("binary fractions") << "1" << "0.2" << "0.01" << "a = 1; b = 0.2; c = 0.01"
                                           << "x₁ = -0.100000000949784; x₂ = -0.0999999990502158"
