@@ -8,6 +8,7 @@
 
 #include "answer/json.h"
 #include "answer/request.h"
+#include "answer/roots_answer.h"
 #include "answer/solve_equation.h"
 #include "answer/text_room.h"
 #include "evaluation/decimal_separator.h"
@@ -85,12 +86,12 @@ void AppendBadRequest(TextSink& out, std::string_view message) {
 }
 
 // The answer to an evaluation through out (a TextSink, a TextCount or a
-// TextCursor); report(out, piece) writes the report's pieces. dText and
-// the verdict are worked out once by the caller, as the counted writing
-// calls this twice.
+// TextCursor); report(out, piece) writes the report's pieces, close ends
+// the object or leaves it open for more members. dText and the verdict are
+// worked out once by the caller, as the counted writing calls this twice.
 template <class Out, class WriteReportPiece>
 void WriteSolution(const Solution& solution, std::string_view dText, std::string_view verdict, Out& out,
-                   WriteReportPiece&& report) {
+                   WriteReportPiece&& report, std::string_view close) {
     out.Append(R"({"a":")");
     AppendDoubleBits(out, solution.coefficients.a);
     out.Append(R"(","b":")");
@@ -104,24 +105,33 @@ void WriteSolution(const Solution& solution, std::string_view dText, std::string
                             [&out, &report](std::string_view piece) { report(out, piece); });
     out.Append(R"(","verdict":")");
     out.Append(verdict);  // one of three fixed texts, nothing to escape
-    out.Append("\"}");
+    out.Append(close);
 }
 
 // The report is the texts as they stood in the request, literals and D in
 // digits and the separator: all verbatim but for an escaped text or a
 // separator that JSON escapes. A verbatim answer has a size known ahead and
 // is written into room made for it at once.
-void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out) {
+// With roots, the roots' members follow before the object closes.
+void AppendSolution(const Solution& solution, bool textsVerbatim, bool roots, TextSink& out) {
     const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
     const std::string_view verdict = solution.Verdict();
     const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
+    const std::string_view close = roots ? "\"" : "\"}";
     if (textsVerbatim && JsonVerbatim(solution.separator)) {
-        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), verdict, to, verbatim); });
-        return;
+        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), verdict, to, verbatim, close); });
+    } else {
+        WriteSolution(solution, dText.View(), verdict, out,
+                      [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); }, close);
     }
-    WriteSolution(solution, dText.View(), verdict, out,
-                  [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); });
+    if (roots) {
+        AppendRootsMembers(solution, out);
+        out.Append('}');
+    }
 }
+
+// "roots": true asks for the roots; false answers as without it.
+bool AsksForRoots(const Request& request) { return request.Value(Key::Roots) == "true"; }
 
 void AppendEvaluation(const Request& request, char separator, TextSink& out) {
     for (Key key : {Key::A, Key::B, Key::C}) {
@@ -137,11 +147,11 @@ void AppendEvaluation(const Request& request, char separator, TextSink& out) {
         return;
     }
     AppendSolution(outcome.Value(), request.Verbatim(Key::A) && request.Verbatim(Key::B) && request.Verbatim(Key::C),
-                   out);
+                   AsksForRoots(request), out);
 }
 
 void AppendParse(const Request& request, char separator, TextSink& out) {
-    RefuseAlongside(request, R"("parse")", {Key::Format});
+    RefuseAlongside(request, R"("parse")", {Key::Format, Key::Roots});
     const Outcome<Extended> outcome = TryParseNumber(request.Value(Key::Parse), SeparatorOf(request, separator));
     if (outcome.Failed()) {
         AppendFailure(out, outcome.GetFailure());
@@ -156,6 +166,7 @@ void AppendParse(const Request& request, char separator, TextSink& out) {
 }
 
 void AppendFormat(const Request& request, char separator, TextSink& out) {
+    RefuseAlongside(request, R"("format")", {Key::Roots});
     const double value = std::bit_cast<double>(DoubleBitsFromHex(request));
     const char own = SeparatorOf(request, separator);
     out.Append(R"({"text":")");

@@ -11,7 +11,7 @@
 namespace kvur::answer {
 namespace {
 
-constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator"};
+constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator", "roots"};
 
 // Bytes a string may hold as they are: printable ASCII but '"' and '\'.
 constexpr std::array<bool, 256> kPlainBytes = [] {
@@ -143,6 +143,18 @@ public:
         }
         ++pos_;
         return {line_.data() + open + 1, pos_ - open - 2};  // open < pos_: no bounds to check
+    }
+
+    // JSON's true or false at pos_, passed and viewed; "" for anything
+    // else, pos_ unmoved.
+    std::string_view PassTruth() {
+        for (const std::string_view word : {std::string_view("true"), std::string_view("false")}) {
+            if (line_.substr(pos_).starts_with(word)) {
+                pos_ += word.size();
+                return line_.substr(pos_ - word.size(), word.size());
+            }
+        }
+        return {};
     }
 
     // The key at pos_ when it is "a", "b" or "c" as plain bytes, the usual
@@ -340,6 +352,16 @@ int HexDigitValue(char digit) {
                                           : -1;
 }
 
+[[gnu::noinline]] void Request::ReadTruth(LineReader& reader) {
+    const std::size_t i = Index(Key::Roots);
+    column_[i] = reader.Column();
+    const std::string_view truth = reader.PassTruth();
+    if (truth.empty()) {
+        throw reader.Fault("the value of " + QuotedKeyName(Key::Roots) + " must be true or false");
+    }
+    value_[i] = Text{truth.data(), 0, truth.size()};
+}
+
 Key Request::ReadKey(LineReader& reader) {
     const std::size_t column = reader.Column();
     reader.Require('"', "expected a key in double quotes");
@@ -367,16 +389,20 @@ Key Request::ReadKey(LineReader& reader) {
             throw reader.Fault("expected ':' after the key");
         }
         reader.Skip();
-        if (reader.SkipBlanks() != '"') {
-            throw NotAString(reader, key);
+        if (reader.SkipBlanks() != '"' || key == Key::Roots) {
+            if (key != Key::Roots) {
+                throw NotAString(reader, key);
+            }
+            ReadTruth(reader);
+        } else {
+            column_[i] = reader.Column();
+            const std::size_t decodedBefore = decoded_.size();
+            const std::string_view value = reader.String(decoded_);
+            // A decoded escape always leaves text behind, so only a value with
+            // escapes grew decoded_.
+            value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
+                                                          : Text{nullptr, decodedBefore, value.size()};
         }
-        column_[i] = reader.Column();
-        const std::size_t decodedBefore = decoded_.size();
-        const std::string_view value = reader.String(decoded_);
-        // A decoded escape always leaves text behind, so only a value with
-        // escapes grew decoded_.
-        value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
-                                                      : Text{nullptr, decodedBefore, value.size()};
         const char next = reader.SkipBlanks();
         if (next != ',' && next != '}') {
             throw reader.Fault("expected ',' or '}' after the value");

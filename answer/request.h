@@ -8,6 +8,8 @@
 //   {"parse":"1","parse":"2"}   → BadRequest "column 14: "parse" is given twice"
 //   {"parse":["1"]}             → BadRequest "column 10: the value of "parse" must be a string"
 //   {"parse":"1"}x              → BadRequest "column 14: text after the closing '}'"
+//   {"a":"1","b":"2","c":"1","roots":true} → roots "true"
+//   {"roots":"yes"}             → BadRequest "column 10: the value of "roots" must be true or false"
 // Whitespace is JSON's (space, tab, CR, LF); a UTF-8 byte order mark may
 // open the line. Strings must be valid UTF-8 without raw control
 // characters; \u escapes must pair their surrogates. A value that is not a
@@ -29,8 +31,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class Key { A, B, C, Parse, Format, Separator };
-inline constexpr std::size_t kKeyCount = 6;
+// Roots alone takes JSON's true or false, its value then the text "true"
+// or "false"; every other key takes a string.
+enum class Key { A, B, C, Parse, Format, Separator, Roots };
+inline constexpr std::size_t kKeyCount = 7;
 
 class LineReader;
 
@@ -64,6 +68,8 @@ private:
     inline void ReadMembers(LineReader& reader);
     // Any key, decoded as a string, from its '"'.
     Key ReadKey(LineReader& reader);
+    // Roots' value, true or false, at the reader.
+    void ReadTruth(LineReader& reader);
 
     // Each value's text, set only for the keys read: left unfilled, so that
     // a request costs nothing to start (zeroing it took a rep stos a line).

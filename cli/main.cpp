@@ -56,7 +56,7 @@ int Run(const Arguments& arguments, char separator, Output& out, std::string& er
             out.Append("kvur-cli " KVUR_VERSION "\n");
             return 0;
         case Mode::Evaluate:
-            return EvaluateOnce(arguments.coefficients, separator, out, err);
+            return EvaluateOnce(arguments.coefficients, separator, arguments.roots, out, err);
         case Mode::Batch:
             return Batch(arguments, separator, out);
     }

@@ -10,7 +10,7 @@
 namespace kvur::cli {
 
 inline constexpr std::string_view kUsage =
-    R"(Usage: kvur-cli [--separator C] [--] A B C
+    R"(Usage: kvur-cli [--separator C] [--roots] [--] A B C
        kvur-cli [--separator C] [--max-request N] [--jobs N] --batch
        kvur-cli --help
        kvur-cli --version
@@ -22,6 +22,8 @@ line, whether the equation has two, one or no real roots.
   --separator C    the decimal separator, one ASCII character that is not
                    a digit, e, E, +, -, a blank or a control character
                    (without it, the locale's)
+  --roots          also print the roots, and where the exact decimal
+                   coefficients give another kind of roots, a note of it
   --batch          answer JSON Lines requests from standard input
   --max-request N  the longest request --batch reads, in bytes (67108864);
                    a longer line is answered with BadRequest
@@ -43,6 +45,11 @@ Batch requests, one JSON object a line, each may carry "separator":",":
                                  the report and the verdict
   {"parse":"1.5"}                {"value":"3fff:c000000000000000"}
   {"format":"3ff8000000000000"}  {"text":"1.5"}
+  {"a":"1","b":"5","c":"6","roots":true}
+                                 the same, then "roots" and "exact":
+                                 {"kind":K,"x":[...],"bits":[...]}
+                                 {"sign":S,"d":D} (K: two, one, complex,
+                                 linear, none, all; S: -, 0, +)
 A failure answers {"error":CLASS,"message":TEXT}; a line that is no such
 request answers {"error":"BadRequest","message":TEXT}. The answers are
 written as soon as no more input is ready, so --batch works as a filter

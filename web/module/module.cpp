@@ -238,4 +238,7 @@ EMSCRIPTEN_KEEPALIVE const ResultPlace* kvur_result_place() { return &resultPlac
 // It is the separator of every later request without its own.
 EMSCRIPTEN_KEEPALIVE void kvur_use_decimal_separator() { separator = kvur::SeparatorFromRadix(input.c_str()); }
 
+// The page's decimal separator, for the roots section's texts (explain.cpp).
+EMSCRIPTEN_KEEPALIVE char kvur_decimal_separator() { return separator; }
+
 }  // extern "C"

@@ -3,6 +3,7 @@
 // window's buttons and for window.kvur.answer alike. Texts go in and come
 // out as UTF-8.
 import createKvurModule from '../kvur-module.js';
+import { explainer } from './roots.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -306,5 +307,6 @@ export async function loadModule() {
       putTexts([decimal]);
       module._kvur_use_decimal_separator();
     },
+    explain: explainer(module),
   };
 }

@@ -79,6 +79,7 @@ void TLabel::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copy = menu.addAction(QStringLiteral("Копировать"), this,
                                    [this] { QGuiApplication::clipboard()->setText(caption_); });
     copy->setEnabled(!caption_.isEmpty());
+    for (QAction* action : offeredActions_) menu.addAction(action);
     menu.exec(event->globalPos());
 }
 
