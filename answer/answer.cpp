@@ -116,15 +116,7 @@ void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out)
 // give why.
 
 Refusal AppendEvaluation(const Request& request, char separator, TextSink& out) {
-    for (Key key : {Key::A, Key::B, Key::C}) {
-        if (!request.Has(key)) {
-            return Missing(key);
-        }
-    }
-    if (Refusal refusal = RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format})) {
-        return refusal;
-    }
-    if (Refusal refusal = SeparatorOf(request, separator)) {
+    if (Refusal refusal = CheckEvaluation(request, separator)) {
         return refusal;
     }
     const Outcome<Solution> outcome =
@@ -174,7 +166,7 @@ Refusal AppendFormat(const Request& request, char separator, TextSink& out) {
 }
 
 Refusal AppendAnswerTo(const Request& request, char separator, TextSink& out) {
-    if (request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C)) {
+    if (AsksForEvaluation(request)) {
         return AppendEvaluation(request, separator, out);
     } else if (request.Has(Key::Parse)) {
         return AppendParse(request, separator, out);
@@ -186,15 +178,35 @@ Refusal AppendAnswerTo(const Request& request, char separator, TextSink& out) {
 
 }  // namespace
 
-void AppendAnswer(std::string_view line, char separator, TextSink& out) {
-    Request request;
-    Refusal refusal = request.Read(line);
-    if (!refusal) {
-        refusal = AppendAnswerTo(request, separator, out);
+bool AsksForEvaluation(const Request& request) {
+    return request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C);
+}
+
+Refusal CheckEvaluation(const Request& request, char& separator) {
+    for (Key key : {Key::A, Key::B, Key::C}) {
+        if (!request.Has(key)) {
+            return Missing(key);
+        }
     }
-    if (refusal) {
+    if (Refusal refusal = RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format})) {
+        return refusal;
+    }
+    return SeparatorOf(request, separator);
+}
+
+void AppendAnswer(const Request& request, char separator, TextSink& out) {
+    if (const Refusal refusal = AppendAnswerTo(request, separator, out)) {
         AppendBadRequestAnswer(out, refusal->Message());
     }
+}
+
+void AppendAnswer(std::string_view line, char separator, TextSink& out) {
+    Request request;
+    if (const Refusal refusal = request.Read(line)) {
+        AppendBadRequestAnswer(out, refusal->Message());
+        return;
+    }
+    AppendAnswer(request, separator, out);
 }
 
 void AppendTooLongAnswer(std::size_t limit, TextSink& out) {
