@@ -168,3 +168,34 @@ test('an evaluation request object gets the answer of its line, whatever its key
   assert.deepEqual(answered.map((answer) => Object.entries(answer)), expected.map((answer) => Object.entries(answer)));
   assert.deepEqual(errors, []);
 });
+
+test('an evaluation line gets the answer of kvur-cli, as a string and as bytes', async () => {
+  const { page, errors } = await openPage(served.browser, served.url);
+  const lines = [
+    '{"a":"1","b":"5","c":"6"}',
+    ' {"c":"6", "a":"1","b":"5"} ',
+    '{"a":"\\u0031","b":"5","c":"6"}',            // escapes in the texts and the report
+    '{"a":"1","b":"\\u00e9","c":"6"}',            // the failure's message not ASCII
+    '{"a":"1","b":"2\\u0000","c":"3"}',          // a NUL in the message
+    '{"a":"1,5","b":"0","c":"1","separator":"\\u002c"}',
+    '{"a":"1","b":"0","c":"1","separator":"\\u0022"}',  // a separator that JSON escapes
+    '{"a":"1","b":"0","c":"1","separator":"e"}',   // refused
+    '{"a":"x","b":"1","c":"1"}',
+    '{"a":"1","b":"1e200","c":"1"}',
+    '{"a":"1","b":"2","c":"1"}',
+    '{"a":"1","b":"0","c":"1"}',
+    '{"a":"1","b":"1e309","c":"1"}',
+    '{"a":"1","b":"5"}',
+    '{"a":"1","b":"5","c":"6","format":"3ff0000000000000"}',
+    '{"parse":"1.5"}',
+    '{"format":"3ff8000000000000","separator":","}',
+    '{"a":"٣","b":"1","c":"1"}',
+  ];
+  const expected = nativeAnswers(lines);
+  const answered = await page.evaluate((all) => all.map((line) =>
+    [window.kvur.answer(line), window.kvur.answer(new TextEncoder().encode(line))]), lines);
+  const entries = (answer) => Object.entries(answer);
+  assert.deepEqual(answered.map(([text]) => entries(text)), expected.map(entries));
+  assert.deepEqual(answered.map(([, bytes]) => entries(bytes)), expected.map(entries));
+  assert.deepEqual(errors, []);
+});

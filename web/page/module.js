@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The evaluation in WebAssembly (kvur-module.wasm): one instance for the
 // window's buttons and for window.kvur.answer alike. Texts go in and come
-// out as UTF-8.
+// out as UTF-8; what each call gives and where its result lies is the
+// module's declared interface (web/module/module_interface.h), whose
+// constants the build writes into module_interface.js.
 import createKvurModule from '../kvur-module.js';
+import { answered, resultPlaceWord, solvedAnswer, verdictCount } from './module_interface.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -39,11 +42,6 @@ function evaluationTexts(request) {
   return texts;
 }
 
-// The three verdicts' places, as kvur_solve gives them.
-const verdictCount = 3;
-// kvur_solve's other results (web/module/module.cpp).
-const failed = 3;
-const ownSeparatorRefused = 4;
 // Far below the longest request line: texts of this size need no check.
 const shortTexts = 1 << 16;
 
@@ -68,7 +66,8 @@ function requestLine(request) {
 // The array is kept from call to call, grown for a longer string: a new one
 // for each would leave the collector some 4% of an answer's time more.
 // It reads where the result lies and its size from the module's memory
-// too (kvur_result_place), which saves the page two calls for them.
+// too (the result place's first two words), which saves the page two
+// calls for them.
 //   resultString(place) → 'D=1' where the memory holds 44 3d 31 at the
 //   result's place
 // Its module, in the text format:
@@ -221,16 +220,22 @@ export async function loadModule() {
     putRequestBytes(bytes, bytes.length);
   }
 
-  const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
-  const take = (at) => decoder.decode(result(at));
+  // Where the last result lies: the result place's words, in memory that
+  // stays put (the memory's view is read again, as it may have grown).
+  const place = module._kvur_result_place();
+  const placeWord = (word) => module.HEAPU32[(place >> 2) + word];
+  function takeUtf8() {
+    const at = placeWord(resultPlaceWord.at);
+    return decoder.decode(module.HEAPU8.subarray(at, at + placeWord(resultPlaceWord.size)));
+  }
   // A result of ASCII only: its bytes are its character codes. Where the
   // browser has no string builtins for WebAssembly, they are gathered in an
   // array of their own, which String.fromCharCode takes faster than a view
   // of the memory or a TextDecoder call.
   const codes = [];
   function takeCodes() {
-    const at = module._kvur_result();
-    const size = module._kvur_result_size();
+    const at = placeWord(resultPlaceWord.at);
+    const size = placeWord(resultPlaceWord.size);
     const heap = module.HEAPU8;
     codes.length = size;
     for (let i = 0; i < size; i++) codes[i] = heap[at + i];
@@ -239,37 +244,42 @@ export async function loadModule() {
   // The module's memory is its one export of that kind.
   const resultString = resultStrings(await latin1Module,
     Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
-  const resultPlace = module._kvur_result_place();
-  const takeAscii = resultString ? () => resultString(resultPlace) : takeCodes;
-  const takeResult = () => take(module._kvur_result());
-  const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
+  const takeAscii = resultString ? () => resultString(place) : takeCodes;
+  // The last result's string, by the fastest way its bytes allow.
+  const takeResult = () => (placeWord(resultPlaceWord.ascii) ? takeAscii() : takeUtf8());
+  const verdicts = Array.from({ length: verdictCount }, (_, verdict) => {
+    module._kvur_verdict(verdict);
+    return takeUtf8();
+  });
 
-  // kvur_solve's result as the answer object to the request {a, b, c}
-  // (texts[3] its separator); `read` takes the evaluation's result. Null
-  // where the request's line has to be answered instead: with `asciiOnly`,
-  // for a text that is not ASCII, and for a separator that the line's
-  // answer refuses.
-  function solved(texts, read, asciiOnly) {
-    if (!putTexts(texts, asciiOnly)) return null;
-    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
-    if (status === ownSeparatorRefused) return null;
-    if (status === failed) {
-      const text = takeResult();
-      const classSize = module._kvur_failure_class_size();
+  // The answer object to what a call answered (`status`), from its result:
+  // the solved fields and the verdict, the failure, or the JSON answer.
+  function answerOf(status) {
+    const text = takeResult();
+    if (status === answered.json) return JSON.parse(text);
+    if (status === answered.failed) {
+      const classSize = placeWord(resultPlaceWord.classSize);
       return { error: text.slice(0, classSize), message: text.slice(classSize) };
     }
-    const text = read();
-    return {
-      a: text.slice(0, 16), b: text.slice(16, 32), c: text.slice(32, 48), d: text.slice(48, 64),
-      report: text.slice(64), verdict: verdicts[status],
-    };
+    return solvedAnswer(text, verdicts[status]);
   }
-  // Short ASCII texts (ASCII is checked as they are written) give a
-  // report of ASCII.
+
+  // kvur_solve's answer object to the request {a, b, c} (texts[3] its
+  // separator). Null where the request's line has to be answered instead:
+  // with `asciiOnly`, for a text that is not ASCII, and for a separator
+  // that the line's answer refuses.
+  function solved(texts, asciiOnly) {
+    if (!putTexts(texts, asciiOnly)) return null;
+    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
+    return status === answered.lineNeeded ? null : answerOf(status);
+  }
+  // Short ASCII texts (ASCII is checked as they are written): a request
+  // line of them is written as JSON.stringify writes it, within the
+  // longest line.
   function answerEvaluation(texts) {
     let total = 0;
     for (const text of texts) total += text.length;
-    return total <= shortTexts ? solved(texts, takeAscii, true) : null;
+    return total <= shortTexts ? solved(texts, true) : null;
   }
 
   return {
@@ -290,16 +300,17 @@ export async function loadModule() {
       } else {
         putRequestText(typeof request === 'string' ? request : requestLine(request));
       }
-      return JSON.parse(take(module._kvur_answer()));
+      return answerOf(module._kvur_answer());
     },
     // The window's commands on the coefficients' texts: the answer to the
     // request {a, b, c}.
-    solve: (a, b, c) => solved([a, b, c], takeResult, false),
+    solve: (a, b, c) => solved([a, b, c], false),
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
     errorBoxText(message) {
       putTexts([message]);
-      return take(module._kvur_error_box_text());
+      module._kvur_error_box_text();
+      return takeResult();
     },
     // The browser's decimal point ("," or "٫") taken by the desktop's rule.
     useDecimalSeparator(decimal) {
