@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <string>
 #include <string_view>
 
 #include "answer/answer.h"
@@ -35,7 +35,44 @@ namespace {
 using kvur::answer::TextSink;
 using kvur::web::Answered;
 
-std::string input;
+// The input's bytes, kept from call to call: its room grows without being
+// filled, as the page writes every byte of it, and holds a NUL after them
+// for the separator's reading.
+class InputRoom {
+public:
+    // Room for size bytes; null when the memory cannot give it.
+    char* Make(std::size_t size) {
+        if (size + 1 == 0) {  // no room has so many bytes and its NUL
+            Free();
+            return nullptr;
+        }
+        if (size >= capacity_) {
+            std::unique_ptr<char[]> larger(new (std::nothrow) char[size + 1]);
+            if (!larger) {
+                Free();
+                return nullptr;
+            }
+            bytes_ = std::move(larger);
+            capacity_ = size + 1;
+        }
+        size_ = size;
+        bytes_[size] = '\0';
+        return bytes_.get();
+    }
+    void Free() {
+        bytes_.reset();
+        capacity_ = size_ = 0;
+    }
+    std::string_view View() const { return {bytes_.get(), size_}; }
+    const char* Text() const { return bytes_ ? bytes_.get() : ""; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
+InputRoom input;
 TextSink result;
 kvur::web::ResultPlace resultPlace;
 // The page's decimal separator: '.' until the page hands over the browser's.
@@ -115,7 +152,7 @@ Answered Evaluated(std::string_view a, std::string_view b, std::string_view c, c
 Answered AnswerLine() {
     kvur::answer::Request request;
     char own = separator;
-    kvur::answer::Refusal refusal = request.Read(input);
+    kvur::answer::Refusal refusal = request.Read(input.View());
     if (!refusal && kvur::answer::AsksForEvaluation(request)) {
         refusal = kvur::answer::CheckEvaluation(request, own);
         if (!refusal) {
@@ -139,15 +176,9 @@ extern "C" {
 // Room for the next call's text of `size` bytes, to be written by the page;
 // null when the memory cannot grow that far.
 EMSCRIPTEN_KEEPALIVE char* kvur_input(std::size_t size) {
-    try {
-        input.assign(size, '\0');
-        held = Input::Held;
-        return input.data();
-    } catch (const std::bad_alloc&) {
-        input = std::string();
-        held = Input::NoMemory;
-        return nullptr;
-    }
+    char* const room = input.Make(size);
+    held = room != nullptr ? Input::Held : Input::NoMemory;
+    return room;
 }
 
 // Room for a request line of `size` bytes, as kvur_input; null when the
@@ -155,7 +186,7 @@ EMSCRIPTEN_KEEPALIVE char* kvur_input(std::size_t size) {
 // grow that far, which kvur_answer then answers.
 EMSCRIPTEN_KEEPALIVE char* kvur_request(std::size_t size) {
     if (size > kvur::answer::kDefaultMaxRequest) {
-        input = std::string();
+        input.Free();
         held = Input::TooLong;
         return nullptr;
     }
@@ -194,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE Answered kvur_solve(std::size_t aSize, std::size_t bSize, s
     if (held != Input::Held) {
         return OutOfMemory();
     }
-    const std::string_view texts(input);
+    const std::string_view texts = input.View();
     char own = separator;
     if (ownSeparator) {
         const std::string_view text = texts.substr(aSize + bSize + cSize);
@@ -223,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE void kvur_verdict(kvur::Verdict verdict) {
 //   'x' is not a valid floating point value → … value.
 EMSCRIPTEN_KEEPALIVE void kvur_error_box_text() {
     result.Empty();
-    result.Append(kvur::ErrorBoxText(input));
+    result.Append(kvur::ErrorBoxText(input.View()));
     Kept();
 }
 
@@ -234,6 +265,6 @@ EMSCRIPTEN_KEEPALIVE const kvur::web::ResultPlace* kvur_result_place() { return 
 // Takes the browser's decimal separator, the text the input holds, by the
 // rule of the desktop's locale reading: "," → ','; "٫" (two bytes) → '.'.
 // It is the separator of every later request without its own.
-EMSCRIPTEN_KEEPALIVE void kvur_use_decimal_separator() { separator = kvur::SeparatorFromRadix(input.c_str()); }
+EMSCRIPTEN_KEEPALIVE void kvur_use_decimal_separator() { separator = kvur::SeparatorFromRadix(input.Text()); }
 
 }  // extern "C"

@@ -153,6 +153,43 @@ function resultStrings(compiled, memory) {
   }
 }
 
+// A text's code point at i, a lone surrogate as U+FFFD, as TextEncoder
+// reads it.
+function codePointAt(text, i) {
+  const code = text.codePointAt(i);
+  return code >= 0xd800 && code <= 0xdfff ? 0xfffd : code;
+}
+const utf8Length = (code) => (code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4);
+
+// The bytes of a text in UTF-8, as TextEncoder writes them.
+//   utf8Size('x١') → 3
+function utf8Size(text) {
+  let size = 0;
+  for (let i = 0; i < text.length; i++) {
+    const code = codePointAt(text, i);
+    size += utf8Length(code);
+    if (code >= 0x10000) i++;
+  }
+  return size;
+}
+
+// The text in UTF-8 into `heap` from `at` on; where it ends.
+function writeUtf8(text, heap, at) {
+  for (let i = 0; i < text.length; i++) {
+    const code = codePointAt(text, i);
+    const length = utf8Length(code);
+    if (length === 1) {
+      heap[at++] = code;
+      continue;
+    }
+    if (code >= 0x10000) i++;
+    // The lead byte's marks and the bits it holds, then six bits a byte.
+    heap[at++] = ((0xf00 >> length) & 0xff) | (code >> (6 * (length - 1)));
+    for (let shift = 6 * (length - 2); shift >= 0; shift -= 6) heap[at++] = 0x80 | ((code >> shift) & 0x3f);
+  }
+  return at;
+}
+
 export async function loadModule() {
   const latin1Module = compileLatin1();
   const module = await createKvurModule();
@@ -184,16 +221,21 @@ export async function loadModule() {
   const sizes = [0, 0, 0, 0];
   // Texts (four at most) one after another into the input: `sizes`. Where
   // the memory is short, the module knows it and says so. With
-  // `asciiOnly`, null at a text that is not ASCII.
-  function putTexts(texts, asciiOnly = false) {
+  // `wellFormedOnly`, null for a text with a lone surrogate, which UTF-8
+  // cannot hold as it is.
+  const wellFormed = (texts) => texts.every((text) => text.isWellFormed());
+  function putTexts(texts, wellFormedOnly = false) {
     let total = 0;
     for (const text of texts) total += text.length;
     const at = module._kvur_input(total);
-    if (at && !writeAscii(texts, at)) return asciiOnly ? null : putEncoded(texts);
+    if (at && !writeAscii(texts, at)) return wellFormedOnly && !wellFormed(texts) ? null : putEncoded(texts);
     for (let i = 0; i < texts.length; i++) sizes[i] = texts[i].length;
     return sizes;
   }
   function putEncoded(texts) {
+    let length = 0;
+    for (const text of texts) length += text.length;
+    if (length <= shortTexts) return putUtf8(texts);
     const parts = texts.map((text) => encoder.encode(text));
     let total = 0;
     for (let i = 0; i < parts.length; i++) {
@@ -204,6 +246,21 @@ export async function loadModule() {
     if (at) writeBytes(parts, at);
     return sizes;
   }
+  // Short texts encoded here: a TextEncoder call costs about a microsecond
+  // whatever the text's length.
+  function putUtf8(texts) {
+    let total = 0;
+    for (let i = 0; i < texts.length; i++) {
+      sizes[i] = utf8Size(texts[i]);
+      total += sizes[i];
+    }
+    let at = module._kvur_input(total);
+    if (!at) return sizes;
+    const heap = module.HEAPU8;
+    for (const text of texts) at = writeUtf8(text, heap, at);
+    return sizes;
+  }
+
   // A request line into the module's room for it; a line that it cannot
   // take (too long, or the memory is short) is answered as such.
   function putRequestBytes(bytes, size) {
@@ -266,16 +323,15 @@ export async function loadModule() {
 
   // kvur_solve's answer object to the request {a, b, c} (texts[3] its
   // separator). Null where the request's line has to be answered instead:
-  // with `asciiOnly`, for a text that is not ASCII, and for a separator
-  // that the line's answer refuses.
-  function solved(texts, asciiOnly) {
-    if (!putTexts(texts, asciiOnly)) return null;
+  // with `wellFormedOnly`, for a text with a lone surrogate (which the
+  // line escapes), and for a separator that the line's answer refuses.
+  function solved(texts, wellFormedOnly) {
+    if (!putTexts(texts, wellFormedOnly)) return null;
     const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
     return status === answered.lineNeeded ? null : answerOf(status);
   }
-  // Short ASCII texts (ASCII is checked as they are written): a request
-  // line of them is written as JSON.stringify writes it, within the
-  // longest line.
+  // Short texts: their line would be far within the longest line, and its
+  // reader would decode the very UTF-8 bytes that the texts are put as.
   function answerEvaluation(texts) {
     let total = 0;
     for (const text of texts) total += text.length;
