@@ -273,8 +273,14 @@ export async function loadModule() {
     // any: the largest size the module's size_t holds.
     const at = module._kvur_request(text?.length ?? 0xffffffff);
     if (!at || writeAscii([text], at)) return;
-    const bytes = encoder.encode(escapeLoneSurrogates(text));
-    putRequestBytes(bytes, bytes.length);
+    const line = escapeLoneSurrogates(text);
+    if (line.length > shortTexts) {
+      const bytes = encoder.encode(line);
+      putRequestBytes(bytes, bytes.length);
+      return;
+    }
+    const room = module._kvur_request(utf8Size(line));
+    if (room) writeUtf8(line, module.HEAPU8, room);
   }
 
   // Where the last result lies: the result place's words, in memory that
@@ -346,6 +352,12 @@ export async function loadModule() {
     //   {parse: '1.5'} → {value: '3fff:c000000000000000'}
     //   'not json' → {error: 'BadRequest', message: …}
     answer(request) {
+      // A line first, on a way of its own: each way then sees requests of
+      // one kind, which the engine compiles better than both together.
+      if (typeof request === 'string') {
+        putRequestText(request);
+        return answerOf(module._kvur_answer());
+      }
       const texts = evaluationTexts(request);
       const answer = texts && answerEvaluation(texts);
       if (answer) return answer;
@@ -354,7 +366,7 @@ export async function loadModule() {
       } else if (request instanceof Uint8Array) {
         throw new TypeError('window.kvur.answer: an object that poses as a Uint8Array is no request');
       } else {
-        putRequestText(typeof request === 'string' ? request : requestLine(request));
+        putRequestText(requestLine(request));
       }
       return answerOf(module._kvur_answer());
     },
