@@ -201,3 +201,26 @@ test('an evaluation line gets the answer of kvur-cli, as a string and as bytes',
   assert.deepEqual(answered.map(([, bytes]) => entries(bytes)), expected.map(entries));
   assert.deepEqual(errors, []);
 });
+
+// A browser without WebAssembly's string builtins: the page then makes its
+// strings from arrays of character codes.
+const withoutStringBuiltins = (page) => page.evaluateOnNewDocument(() => {
+  const { compile } = WebAssembly;
+  WebAssembly.compile = (bytes, options) => compile(bytes);
+});
+
+test('a result of hundreds of kilobytes is answered whole, with and without string builtins', { timeout: 60_000 }, async () => {
+  const requests = [
+    { a: 'x'.repeat(300000), b: '1', c: '1' },  // its message
+    { a: '1', b: `${'0'.repeat(150000)}5`, c: '6' },  // its report
+  ];
+  const expected = nativeAnswers(requests.map((request) => JSON.stringify(request)));
+  for (const before of [undefined, withoutStringBuiltins]) {
+    const { page, errors } = await openPage(served.browser, served.url, { before });
+    const answered = await page.evaluate((all) => all.flatMap((request) =>
+      [window.kvur.answer(request), window.kvur.answer(JSON.stringify(request))]), requests);
+    assert.deepEqual(answered, expected.flatMap((answer) => [answer, answer]));
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});

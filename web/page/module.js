@@ -42,7 +42,9 @@ function evaluationTexts(request) {
   return texts;
 }
 
-// Far below the longest request line: texts of this size need no check.
+// Texts of at most this many characters, and results of at most this many
+// bytes, go by the page's own loops: far below the longest request line,
+// and within what String.fromCharCode takes as arguments.
 const shortTexts = 1 << 16;
 
 // The line of a request object, as kvur-cli --batch would read it; null
@@ -308,8 +310,12 @@ export async function loadModule() {
   const resultString = resultStrings(await latin1Module,
     Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
   const takeAscii = resultString ? () => resultString(place) : takeCodes;
-  // The last result's string, by the fastest way its bytes allow.
-  const takeResult = () => (placeWord(resultPlaceWord.ascii) ? takeAscii() : takeUtf8());
+  // The last result's string, by the fastest way its bytes allow. A long
+  // one goes to TextDecoder, whose cost is then its bytes': the string
+  // maker would keep an array of two bytes a character for it (and
+  // takeCodes an array of numbers).
+  const takeResult = () => (placeWord(resultPlaceWord.ascii) && placeWord(resultPlaceWord.size) <= shortTexts
+    ? takeAscii() : takeUtf8());
   const verdicts = Array.from({ length: verdictCount }, (_, verdict) => {
     module._kvur_verdict(verdict);
     return takeUtf8();
