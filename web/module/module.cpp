@@ -147,13 +147,27 @@ Answered Evaluated(std::string_view a, std::string_view b, std::string_view c, c
     return outcome.Failed() ? Failed(outcome.GetFailure()) : Solved(outcome.Value());
 }
 
+// Whether the request has no key but the coefficients and the separator,
+// so that its answer is the solved fields alone: a request with a key that
+// adds to the answer, or that the answer refuses, goes by JSON.
+bool OnlyEvaluationKeys(const kvur::answer::Request& request) {
+    using kvur::answer::Key;
+    for (std::size_t i = 0; i < kvur::answer::kKeyCount; ++i) {
+        const Key key = static_cast<Key>(i);
+        if (request.Has(key) && key != Key::A && key != Key::B && key != Key::C && key != Key::Separator) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The answer to the request line in the input: an evaluation typed, any
 // other request (or a line refused) as JSON.
 Answered AnswerLine() {
     kvur::answer::Request request;
     char own = separator;
     kvur::answer::Refusal refusal = request.Read(input.View());
-    if (!refusal && kvur::answer::AsksForEvaluation(request)) {
+    if (!refusal && kvur::answer::AsksForEvaluation(request) && OnlyEvaluationKeys(request)) {
         refusal = kvur::answer::CheckEvaluation(request, own);
         if (!refusal) {
             using kvur::answer::Key;
