@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "answer/failure_answer.h"
 #include "cli/arguments.h"
 #include "cli/batch_loop.h"
 #include "cli/error_line.h"
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     } catch (const InputError& error) {
         FlushBefore(out, err, ErrorLine("standard input: " + error.code().message()));
     } catch (const std::bad_alloc&) {
-        FlushBefore(out, err, ErrorLine("out of memory"));
+        FlushBefore(out, err, ErrorLine(kvur::answer::kOutOfMemoryMessage));
     } catch (const std::system_error& error) {
         FlushBefore(out, err, ErrorLine(error.what()));
     }

@@ -163,7 +163,7 @@ public:
     }
 
     // The eight bytes from i on, i < kMostBytes, the first in the lowest.
-    uint64_t EightFrom(size_t i) const { return (bytes_ >> static_cast<int>(8 * i)).Low(); }
+    uint64_t EightFrom(size_t i) const { return bytes_.LowShiftedRight(static_cast<int>(8 * i)); }
 
 private:
     // n bytes as a little-endian number, on any machine: one load where the
