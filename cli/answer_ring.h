@@ -18,15 +18,9 @@
 
 namespace kvur::cli {
 
-// A block's answers in memory, kept for the slot's next block.
-class Answers : public answer::TextSink {
-public:
-    void Clear() { Empty(); }
-};
-
 struct RingSlot {
     Block block;
-    Answers answers;
+    answer::TextSink answers;  // the block's, in memory kept for the slot's next block
     bool answered = false;
     std::exception_ptr failure;  // what ended the answering before the block's end
 };

@@ -259,7 +259,7 @@ private:
     // False when memory ran out; the answers before the line that failed
     // are kept, and the failure in slot.failure.
     bool AnswerAside(RingSlot& slot) {
-        slot.answers.Clear();
+        slot.answers.Empty();
         slot.failure = nullptr;
         try {
             AnswerBlock(slot.block, settings_, slot.answers, stop_);

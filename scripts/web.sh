@@ -49,6 +49,7 @@ rm -rf "$staging"
 mkdir -p "$staging/page"
 cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest" "$root/data/kvur.svg" "$staging/"
 cp "$root"/web/page/*.js "$staging/page/"
+cp "$module"/page/*.js "$staging/page/"  # what the build writes for the page's script
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
 "$native/web/form/kvur-web-form" "$staging"
 # The fonts that it ships are asked for with the page, before its code runs.
