@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "cli/arguments.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -117,6 +120,31 @@ Arguments ParseArguments(std::span<const char* const> args) {
     }
     std::copy(coefficients.begin(), coefficients.end(), parsed.coefficients.begin());
     return parsed;
+}
+
+unsigned AvailableCpus() {
+    // A set of the kernel's size, however many CPUs the machine has.
+    for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
+        if (set == nullptr) {
+            break;
+        }
+        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
+        const bool got = sched_getaffinity(0, size, set) == 0;
+        const int count = got ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (got) {
+            return static_cast<unsigned>(std::max(count, 1));
+        }
+        if (errno != EINVAL) {
+            break;
+        }
+    }
+    return 1;
+}
+
+unsigned BatchJobs(std::optional<unsigned> jobs, unsigned cpus) {
+    return std::max(1u, std::min({jobs.value_or(cpus), cpus, kMaxJobs}));
 }
 
 }  // namespace kvur::cli

@@ -29,7 +29,7 @@ namespace kvur::cli {
 enum class Mode { Evaluate, Batch, Help, Version };
 
 using answer::kDefaultMaxRequest;
-// The most threads --jobs asks for; each brings two blocks of memory.
+// The most threads --jobs asks for.
 inline constexpr unsigned kMaxJobs = 1024;
 
 struct Arguments {
@@ -49,5 +49,14 @@ public:
 
 // args: argv without the program name. The views point into args.
 Arguments ParseArguments(std::span<const char* const> args);
+
+// The CPUs this process may run on (sched_getaffinity), as nproc counts
+// them; 1 when unknown.
+unsigned AvailableCpus();
+
+// The threads a batch runs on: --jobs, at most one for each of cpus, since
+// more would only wait for a CPU and hold a block of memory each.
+//   jobs 4, 15 CPUs → 4     jobs 1024, 15 CPUs → 15     no --jobs, 15 CPUs → 15
+unsigned BatchJobs(std::optional<unsigned> jobs, unsigned cpus);
 
 }  // namespace kvur::cli

@@ -1,14 +1,26 @@
 // SPDX-License-Identifier: MIT
+// The batch's threads. Each thread, the main one among them, takes its
+// turn at the input: it reads the next block into the next slot of the
+// ring (answer_ring.h) and answers it there. Whichever thread finds the
+// oldest unwritten block answered writes it, and every answered one after
+// it, in their order. No thread hands work to another, so none waits to be
+// woken for it: a thread sleeps only while another reads, or while the
+// ring is full behind an older block. A thread that cannot start, or that
+// runs out of memory (it gives its block back for the next thread to
+// answer), leaves its part to the others; the last one left fails as one
+// job would. One flag, the BatchStop, ends every thread; the lock is taken
+// to set it (Halt) so that a thread about to wait on a condition sees it.
 #include "cli/batch_loop.h"
 
-#include <sched.h>
+#include <malloc.h>
+#include <pthread.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -16,6 +28,7 @@
 
 #include "answer/answer.h"
 #include "answer/text_sink.h"
+#include "cli/answer_ring.h"
 
 namespace kvur::cli {
 namespace {
@@ -27,6 +40,24 @@ namespace {
 constexpr std::size_t kLongestAnsweredAside = std::size_t{1} << 20;
 
 bool AnsweredInPlace(const Block& block) { return block.size > kLongestAnsweredAside; }
+
+// The stack of each thread but the main one: an answer holds no nesting
+// and no large buffer on the stack (a run of the tests with 128 KiB
+// stacks passes, ThreadSanitizer's too), so this leaves a wide margin.
+constexpr std::size_t kHelperStack = std::size_t{1} << 20;
+
+// For the threads started from now on, std::thread's among them; where the
+// default cannot be set they keep the system's.
+void SetThreadStack() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) != 0) {
+        return;
+    }
+    if (pthread_attr_setstacksize(&attributes, kHelperStack) == 0) {
+        pthread_setattr_default_np(&attributes);
+    }
+    pthread_attr_destroy(&attributes);
+}
 
 // The lines of block in order, each answer and its '\n' appended to out;
 // once the stop is requested, no further answer is begun. The one place
@@ -58,26 +89,21 @@ void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settin
     }
 }
 
-// Every thread, the caller's among them, takes its turn at the input: it
-// reads the next block into the next slot of a ring and answers it there.
-// Whichever thread finds the oldest unwritten block answered writes it, and
-// every answered one after it, in the order they were read. No thread hands
-// work to another, so none waits to be woken for it: a thread sleeps only
-// while another reads, or while the ring is full of blocks that wait for an
-// older one. The ring bounds the memory: a slot is read into again only
-// once written.
+// Answers the input to its end or to the stop on up to jobs threads, the
+// caller's among them, as the top of this file tells.
 class ParallelBatch {
 public:
     // A block a job being answered, and two answered ahead of an older one
     // that takes longer: more slots held more memory and gained nothing.
     ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
-        : settings_(settings), reader_(reader), out_(out), stop_(stop), slots_(std::size_t{settings.jobs} + 2) {}
+        : settings_(settings), reader_(reader), out_(out), stop_(stop), ring_(std::size_t{settings.jobs} + 2) {
+        givenBack_.reserve(ring_.Size());  // no allocation where memory ran out
+    }
     ParallelBatch(const ParallelBatch&) = delete;
     ParallelBatch& operator=(const ParallelBatch&) = delete;
 
-    // Answers the input to its end or to the stop on up to jobs threads
-    // (those that do not start leave their part to the others); throws what
-    // failed first in the output's order, else the input's failure.
+    // Throws what failed first in the output's order, else the input's
+    // failure.
     void Run() {
         Start();
         Work();
@@ -92,24 +118,26 @@ public:
     }
 
 private:
-    struct Slot {
-        Block block;
-        answer::TextSink answers;  // the block's, in memory kept for the slot's next block
-        bool answered = false;
-        std::exception_ptr failure;  // what ended the answering before the block's end
-    };
-
-    // The remainder is below the ring's size, so a 32-bit size_t holds it.
-    Slot& SlotOf(std::uint64_t n) { return slots_[static_cast<std::size_t>(n % slots_.size())]; }
-
     // No exception leaves a thread running: the first allocation comes
-    // before any thread, and every thread's work catches its own.
+    // before any thread, and every thread's work catches its own. The
+    // threads share one heap: glibc would give each its own, reserving
+    // 64 MiB of address space for it, which fails under a ulimit -v where
+    // one job fits; their answering allocates nothing a line once the
+    // ring's memory is made, so the lock of a shared heap costs nothing.
+    // Their stacks are kHelperStack, not the 8 MiB of the main thread's
+    // limit, for the same reason.
     void Start() {
+#ifdef M_ARENA_MAX
+        mallopt(M_ARENA_MAX, 1);
+#endif
+        SetThreadStack();
         helpers_.reserve(settings_.jobs - 1);
         for (unsigned i = 1; i < settings_.jobs; ++i) {
             try {
+                Enter();
                 helpers_.emplace_back(&ParallelBatch::Work, this);
             } catch (const std::system_error&) {
+                Leave();
                 break;
             }
         }
@@ -117,10 +145,10 @@ private:
 
     void Work() {
         try {
-            for (std::uint64_t n; ReadNext(n);) {
-                Slot& slot = SlotOf(n);
-                if (!AnsweredInPlace(slot.block)) {
-                    AnswerAside(slot);
+            for (std::uint64_t n; NextBlock(n);) {
+                RingSlot& slot = ring_[n];
+                if (!AnsweredInPlace(slot.block) && !AnswerAside(slot) && GiveBack(n)) {
+                    return;
                 }
                 Answered(n);
             }
@@ -129,57 +157,126 @@ private:
         }
     }
 
-    // The next block, n, read into its slot once the slot's last block is
-    // written; false at the input's end, when it cannot be read, or once
-    // halted. One thread at a time is at the input; the others wait on a
-    // condition, not on a lock, so that a signal (SIGTERM) is taken whichever
-    // thread it reaches, ThreadSanitizer's as well.
-    bool ReadNext(std::uint64_t& n) {
+    void Enter() {
+        const std::lock_guard lock(mutex_);
+        ++working_;
+    }
+    void Leave() {
+        const std::lock_guard lock(mutex_);
+        --working_;
+    }
+
+    // The next block this thread answers, n: one given back, else the next
+    // of the input, read into its slot once the slot's last block is
+    // written; false at the input's end, when it cannot be read, once
+    // stopped, or when this thread ran out of memory and others work on.
+    // One thread at a time is at the input; the others wait on a condition,
+    // not on a lock, so that a signal (SIGTERM) is taken whichever thread
+    // it reaches, ThreadSanitizer's as well.
+    bool NextBlock(std::uint64_t& n) {
         std::unique_lock lock(mutex_);
-        inputFree_.wait(lock, [&] { return !reading_ || halted_; });
-        if (halted_ || inputEnded_) {
+        inputFree_.wait(lock, [&] { return !reading_ || stop_.Requested() || !givenBack_.empty(); });
+        if (TakeGivenBack(n)) {
+            return true;
+        }
+        if (stop_.Requested() || inputEnded_) {
+            --working_;
             return false;
         }
         reading_ = true;
-        n = read_;
-        freed_.wait(lock, [&] { return n - written_ < slots_.size() || halted_; });
-        if (halted_) {
+        n = ring_.Read();
+        freed_.wait(lock, [&] { return ring_.HasRoom() || stop_.Requested() || !givenBack_.empty(); });
+        if (!ring_.HasRoom() || stop_.Requested()) {
+            LeaveInput(false);
+            if (TakeGivenBack(n)) {
+                return true;
+            }
+            --working_;
             return false;
         }
         lock.unlock();
         bool read = false;
         try {
-            read = reader_.Next(SlotOf(n).block);
+            read = reader_.Next(ring_[n].block);
         } catch (const InputError&) {
             readFailure_ = std::current_exception();
+        } catch (const std::bad_alloc&) {
+            // Nothing was read: the next thread at the input reads it.
+            lock.lock();
+            LeaveInput(false);
+            if (working_ == 1) {
+                throw;
+            }
+            --working_;
+            return false;
         }
         lock.lock();
-        reading_ = false;
         inputEnded_ = !read;
-        read_ += read ? 1 : 0;
         if (read) {
-            inputFree_.notify_one();
-        } else {
-            inputFree_.notify_all();
+            ring_.ReadOne();
         }
+        LeaveInput(!read);
         return read;
     }
 
-    void AnswerAside(Slot& slot) {
+    // Under the lock: the input free for the next thread, or for all once
+    // it ended.
+    void LeaveInput(bool ended) {
+        reading_ = false;
+        if (ended) {
+            inputFree_.notify_all();
+        } else {
+            inputFree_.notify_one();
+        }
+    }
+
+    // Under the lock: a block given back, the oldest first.
+    bool TakeGivenBack(std::uint64_t& n) {
+        if (givenBack_.empty() || stop_.Requested()) {
+            return false;
+        }
+        const auto oldest = std::min_element(givenBack_.begin(), givenBack_.end());
+        n = *oldest;
+        givenBack_.erase(oldest);
+        return true;
+    }
+
+    // Block n, whose answering ran out of memory, goes to the next thread
+    // that looks for work, and this thread leaves; false when no other
+    // thread works, and the block's failure stands.
+    bool GiveBack(std::uint64_t n) {
+        const std::lock_guard lock(mutex_);
+        if (working_ == 1) {
+            return false;
+        }
+        --working_;
+        givenBack_.push_back(n);
+        freed_.notify_one();
+        inputFree_.notify_all();
+        return true;
+    }
+
+    // False when memory ran out; the answers before the line that failed
+    // are kept, and the failure in slot.failure.
+    bool AnswerAside(RingSlot& slot) {
         slot.answers.Empty();
         slot.failure = nullptr;
         try {
             AnswerBlock(slot.block, settings_, slot.answers, stop_);
+        } catch (const std::bad_alloc&) {
+            slot.failure = std::current_exception();
+            return false;
         } catch (...) {
             slot.failure = std::current_exception();
         }
+        return true;
     }
 
     // Block n is answered: written now if it is the oldest unwritten one and
     // no thread is writing; else the thread that writes finds it.
     void Answered(std::uint64_t n) {
         std::unique_lock lock(mutex_);
-        SlotOf(n).answered = true;
+        ring_[n].answered = true;
         if (!writing_) {
             writing_ = true;
             WriteAnswered(lock);
@@ -193,35 +290,35 @@ private:
     // The lock is let go while writing.
     void WriteAnswered(std::unique_lock<std::mutex>& lock) {
         for (;;) {
-            while (SlotOf(written_).answered && !halted_) {
+            while (ring_.Oldest().answered) {
                 if (stop_.Requested()) {
                     lock.unlock();
                     Halt();  // a thread may be waiting for a slot
                     lock.lock();
                     return;
                 }
-                Slot& slot = SlotOf(written_);
+                RingSlot& slot = ring_.Oldest();
                 lock.unlock();
                 WriteSlot(slot);
                 lock.lock();
                 slot.answered = false;
-                ++written_;
+                ring_.WroteOne();
                 freed_.notify_one();  // only the thread at the input waits for a slot
             }
-            if (halted_) {
+            if (stop_.Requested()) {
                 return;
             }
             lock.unlock();
             out_.Flush();
             lock.lock();
             // A block answered while the lock was let go was left to this thread.
-            if (!SlotOf(written_).answered) {
+            if (!ring_.Oldest().answered) {
                 return;
             }
         }
     }
 
-    void WriteSlot(const Slot& slot) {
+    void WriteSlot(const RingSlot& slot) {
         if (AnsweredInPlace(slot.block)) {
             AnswerBlock(slot.block, settings_, out_, stop_);
             return;
@@ -251,9 +348,8 @@ private:
     void Halt() {
         {
             const std::lock_guard lock(mutex_);
-            halted_ = true;
+            stop_.Request();
         }
-        stop_.Request();
         freed_.notify_all();
         inputFree_.notify_all();
     }
@@ -275,40 +371,18 @@ private:
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
     std::mutex mutex_;  // guards what follows
-    std::condition_variable inputFree_;  // no thread at the input, or halted
-    std::condition_variable freed_;      // a slot written, or halted: for the thread at the input
-    std::vector<Slot> slots_;
-    std::uint64_t read_ = 0;     // blocks read
-    std::uint64_t written_ = 0;  // blocks written
-    bool reading_ = false;       // a thread is at the input
-    bool writing_ = false;       // a thread is writing
+    std::condition_variable inputFree_;  // no thread at the input, a block given back, or stopped
+    std::condition_variable freed_;      // for the thread at the input: a slot written, a block given back, or stopped
+    AnswerRing ring_;
+    std::vector<std::uint64_t> givenBack_;  // blocks read whose answering ran out of memory
+    unsigned working_ = 1;   // threads in Work, the caller's among them
+    bool reading_ = false;   // a thread is at the input
+    bool writing_ = false;   // a thread is writing
     bool inputEnded_ = false;
-    bool halted_ = false;
     std::exception_ptr failure_;
 };
 
 }  // namespace
-
-unsigned AvailableCpus() {
-    // A set of the kernel's size, however many CPUs the machine has.
-    for (int cpus = 1024; cpus <= (1 << 20); cpus *= 2) {
-        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
-        if (set == nullptr) {
-            break;
-        }
-        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
-        const bool got = sched_getaffinity(0, size, set) == 0;
-        const int count = got ? CPU_COUNT_S(size, set) : 0;
-        CPU_FREE(set);
-        if (got) {
-            return static_cast<unsigned>(std::max(count, 1));
-        }
-        if (errno != EINVAL) {
-            break;
-        }
-    }
-    return 1;
-}
 
 void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
     BlockReader reader(input, settings.maxRequest, stop);

@@ -9,7 +9,8 @@
 // make memory grow without bound.
 // With jobs > 1 the lines are answered on that many threads, a block of
 // lines each, and written in their order: byte for byte what one job writes.
-// A thread that cannot start leaves the work to fewer.
+// A thread that cannot start, or that runs out of memory, leaves the work
+// to fewer; no answer is lost.
 #include <cstddef>
 
 #include "cli/batch_stop.h"
@@ -23,9 +24,6 @@ struct BatchSettings {
     unsigned jobs;
     char separator;  // the decimal separator of the requests without their own
 };
-
-// The CPUs this process may run on, as nproc counts them; 1 when unknown.
-unsigned AvailableCpus();
 
 // Reads input (a file descriptor) to its end; the last line needs no '\n'.
 // Throws InputError when the input cannot be read, OutputError when out

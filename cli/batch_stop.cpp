@@ -16,6 +16,7 @@ namespace {
 // lock-free atomics and write(2).
 std::atomic<bool> stopRequested{false};
 std::atomic<int> stopSignal{0};
+std::atomic<int> stopSignals{0};
 std::atomic<int> wakeFd{-1};
 
 void Wake() {
@@ -26,7 +27,9 @@ void Wake() {
 
 extern "C" void OnStopSignal(int signal) {
     const int savedErrno = errno;
-    stopSignal.store(signal);
+    if (stopSignals.fetch_add(1) == 0) {
+        stopSignal.store(signal);
+    }
     stopRequested.store(true);
     Wake();
     errno = savedErrno;
@@ -41,7 +44,8 @@ void CatchUnlessIgnored(int signal) {
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     // Writes and reads go on after the handler: the answer under way is
-    // finished, and a reader waiting for input wakes through the pipe.
+    // finished, and a thread waiting in poll for input or for the output's
+    // reader wakes through the pipe.
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
 }
@@ -54,6 +58,7 @@ BatchStop::BatchStop() : requested_(stopRequested) {
     }
     stopRequested.store(false);
     stopSignal.store(0);
+    stopSignals.store(0);
     wakeFd.store(wake_[1]);
 }
 
@@ -66,6 +71,7 @@ BatchStop::~BatchStop() {
 void BatchStop::CatchSignals() {
     CatchUnlessIgnored(SIGTERM);
     CatchUnlessIgnored(SIGINT);
+    CatchUnlessIgnored(SIGHUP);
 }
 
 void BatchStop::Request() {
@@ -74,5 +80,7 @@ void BatchStop::Request() {
 }
 
 int BatchStop::Signal() const { return stopSignal.load(); }
+
+int BatchStop::Signals() const { return stopSignals.load(); }
 
 }  // namespace kvur::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/block_reader.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 17;  // one read
 constexpr std::size_t kBlock = std::size_t{1} << 16;  // whole lines that are handed on without asking for more
+constexpr int kPipeSize = 1 << 20;  // the default of /proc/sys/fs/pipe-max-size
 // Bytes that held a long line are given back rather than kept for a
 // block of short ones.
 constexpr std::size_t kKeptCapacity = 4 * kChunk;
@@ -41,7 +43,15 @@ void Bytes::Release() {
 }
 
 BlockReader::BlockReader(int fd, std::size_t maxLength, const BatchStop& stop)
-    : fd_(fd), maxLength_(maxLength), stop_(stop) {}
+    : fd_(fd), maxLength_(maxLength), stop_(stop) {
+    // Where the input is a pipe, one as large as an unprivileged process
+    // may ask for: its producer then runs ahead by 1 MiB rather than
+    // 64 KiB, so that it and the threads wake each other 16 times less.
+    // Anything but a pipe refuses it, as may a quota; nothing changes then.
+    // With cat on the same four CPUs, four jobs took 58.7 ms for 10^6
+    // requests before, 45.0 ms after (benchmarks in docs/batch.md).
+    fcntl(fd, F_SETPIPE_SZ, kPipeSize);
+}
 
 bool BlockReader::Next(Block& block) {
     if (failure_) {
@@ -103,6 +113,8 @@ void BlockReader::Fill() {
     if (pending_.bytes.Capacity() < needed) {
         pending_.bytes.Reserve(std::max(2 * pending_.bytes.Capacity(), needed));
     }
+    // A read notes at most one overlong line, with no allocation after it.
+    pending_.tooLong.reserve(pending_.tooLong.size() + 1);
     for (;;) {
         if (!AwaitInput()) {
             return;
@@ -165,18 +177,19 @@ void BlockReader::EndInput() {
 }
 
 // The whole lines go as they stand; the line under way moves to the front
-// of the bytes the block gives back.
+// of the bytes the block gives back, which get their room first, so that
+// running out of memory leaves the pending lines as they were.
 void BlockReader::Hand(Block& block) {
+    const std::size_t underWay = end_ - pending_.size;
+    if (block.bytes.Capacity() > kKeptCapacity) {
+        block.bytes.Release();
+    }
+    block.bytes.Reserve(underWay + kChunk + 1);
+    std::memcpy(block.bytes.Data(), pending_.bytes.Data() + pending_.size, underWay);
     std::swap(block.bytes, pending_.bytes);
     block.size = std::exchange(pending_.size, 0);
     block.tooLong.swap(pending_.tooLong);
     pending_.tooLong.clear();
-    const std::size_t underWay = end_ - block.size;
-    if (pending_.bytes.Capacity() > kKeptCapacity) {
-        pending_.bytes.Release();
-    }
-    pending_.bytes.Reserve(underWay + kChunk + 1);
-    std::memcpy(pending_.bytes.Data(), block.bytes.Data() + block.size, underWay);
     end_ = underWay;
 }
 

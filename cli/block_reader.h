@@ -8,9 +8,11 @@
 // was read: whatever comes next, the lines read so far are answered now.
 //   "1\n2\n3"  read at once → one block "1\n2\n3\n" (the last line gets its '\n')
 //   "1\n2" then a pause, "\n3\n" → "1\n", then "2\n3\n"
-// A line longer than the limit is not kept: it stands in its block as an
-// empty line whose offset Block::tooLong holds, so no input makes memory
-// grow past the limit and one read.
+// A line longer than the limit that goes on past a read is not kept: it
+// stands in its block as an empty line whose offset Block::tooLong holds,
+// so no input makes memory grow past the limit and one read. One that a
+// single read brought whole is handed on as it is, and the batch refuses
+// it by its length.
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
@@ -62,7 +64,8 @@ public:
     // The next lines into block, whose bytes it may keep and give others;
     // false at the end of the input, or when the stop is requested. Throws
     // InputError when the input cannot be read, once the whole lines read
-    // before are handed.
+    // before are handed; std::bad_alloc with nothing read or handed, so
+    // that another thread may call it again.
     bool Next(Block& block);
 
 private:

@@ -2,7 +2,6 @@
 // kvur-cli: the evaluation of the quadratic equation on the command line.
 #include <unistd.h>
 
-#include <algorithm>
 #include <new>
 #include <string>
 #include <system_error>
@@ -43,7 +42,8 @@ void FlushBefore(Output& out, Output& err, std::string_view complaint) {
 int Batch(const Arguments& arguments, char separator, Output& out) {
     BatchStop stop;
     stop.CatchSignals();
-    const unsigned jobs = arguments.jobs.value_or(std::min(AvailableCpus(), kMaxJobs));
+    out.GiveUpOnStop(stop);
+    const unsigned jobs = BatchJobs(arguments.jobs, AvailableCpus());
     ServeBatch(STDIN_FILENO, out, {arguments.maxRequest, jobs, separator}, stop);
     return stop.Signal() == 0 ? 0 : 128 + stop.Signal();
 }

@@ -29,7 +29,8 @@ line, whether the equation has two, one or no real roots.
                    a longer line is answered with BadRequest
   --jobs N         answer --batch's requests on N threads, 1 to 1024 (without
                    it, one for each CPU kvur-cli may run on); the answers are
-                   the same, in the same order
+                   the same, in the same order; it runs no more threads than
+                   it has CPUs, each holding about 2 MiB
   -j N             the same as --jobs
   --help           print this text
   -h               the same as --help

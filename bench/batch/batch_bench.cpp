@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli --batch against the naive strtod/printf program (naive_batch.c)
 // on the same input in one run, one job each; kvur-cli on four CPUs against
-// one job on one CPU, the requests from a file and from a pipe; the round
+// one job on one CPU, the requests from a file and from a pipe; the default
+// --jobs against each other value on the same four CPUs, from the file and
+// from cat on those CPUs, with and without a busy process on one; the round
 // trip of one request driven a line at a time; and kvur-cli's peak memory
 // for single long requests. Prints lines/s and MB/s, the ratios of the
 // medians, whether the threads wrote the same bytes, the round trip's
@@ -16,6 +18,7 @@
 // The programs default to the ones built beside it; giving another
 // kvur-cli measures that build on the same input.
 #include <fcntl.h>
+#include <signal.h>
 #include <pthread.h>
 #include <sched.h>
 #include <spawn.h>
@@ -30,6 +33,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -188,12 +192,14 @@ private:
 };
 
 // How a program is run: its standard input the file itself or a pipe that
-// a thread of this process fills from it (on feederCpu), its output where.
+// a thread of this process fills from it (on feederCpu), or that a cat
+// process fills (on catCpus); its output where.
 struct How {
     bool piped = false;
     std::vector<int> cpus;  // empty: this process's own
     int feederCpu = -1;
     std::string output = "/dev/null";
+    std::vector<int> catCpus;  // not empty: cat feeds the pipe, there
 };
 
 std::vector<char*> Argv(const std::vector<std::string>& command) {
@@ -269,7 +275,16 @@ Run Measure(const std::vector<std::string>& command, const std::string& input, c
     close(feed[0]);
     close(out);
     std::thread feeder;
-    if (how.piped) {
+    pid_t cat = -1;
+    if (how.piped && !how.catCpus.empty()) {
+        const std::vector<std::string> catCommand = {"/bin/cat", input};
+        const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        Check(nothing >= 0, "opening /dev/null");
+        Pinned pinned(how.catCpus);
+        cat = StartProgram(Argv(catCommand), nothing, feed[1]);
+        close(nothing);
+        close(feed[1]);
+    } else if (how.piped) {
         feeder = std::thread(Feed, input, feed[1], how.feederCpu);
     }
     int status;
@@ -278,6 +293,10 @@ Run Measure(const std::vector<std::string>& command, const std::string& input, c
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (feeder.joinable()) {
         feeder.join();
+    }
+    if (cat > 0) {
+        int catStatus;
+        Check(waitpid(cat, &catStatus, 0) == cat, "waiting for cat");
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(command[0] + " failed");
@@ -420,7 +439,7 @@ void CompareOverflow(long lines) {
 // idlest CPU: wall and CPU time, medians of 9 rounds.
 void CompareSpeed(const std::string& input, long lines, double megabytes, const std::string& kvurCli,
                   const std::string& naive) {
-    const How pinned{false, {IdlestCpus().front()}};
+    const How pinned{false, {IdlestCpus().front()}, -1, "/dev/null", {}};
     std::printf("batch: %ld requests, %.1f MB in; 9 rounds, kvur-cli --jobs 1 and naive in turn on CPU %d\n",
                 lines, megabytes, pinned.cpus.front());
     std::vector<double> kvur, plain, kvurCpu, plainCpu;
@@ -475,9 +494,9 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
     const std::vector<std::string> spread = {kvurCli, "--batch"};
 
     TemporaryFile first, second, third;  // for the outputs
-    Measure(single, input, {false, one, -1, first.Path()});
-    Measure(spread, input, {false, four, -1, second.Path()});
-    Measure(spread, input, {true, four, feeder, third.Path()});
+    Measure(single, input, {false, one, -1, first.Path(), {}});
+    Measure(spread, input, {false, four, -1, second.Path(), {}});
+    Measure(spread, input, {true, four, feeder, third.Path(), {}});
     const bool same = SameFiles(first.Path(), second.Path()) && SameFiles(first.Path(), third.Path());
 
     std::printf("jobs: %ld requests; 9 rounds, in turn: --jobs 1 on CPU %d, the default on CPUs %d %d %d %d "
@@ -486,15 +505,15 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
     std::vector<double> fileOne, fileFour, pipeOne, pipeFour, cpuOne, cpuFour;
     double peak = 0;
     for (int round = 0; round < 9; ++round) {
-        const Run singleRun = Measure(single, input, {false, one});
+        const Run singleRun = Measure(single, input, {false, one, -1, "/dev/null", {}});
         fileOne.push_back(singleRun.seconds);
         cpuOne.push_back(singleRun.cpuSeconds);
-        const Run spreadRun = Measure(spread, input, {false, four});
+        const Run spreadRun = Measure(spread, input, {false, four, -1, "/dev/null", {}});
         fileFour.push_back(spreadRun.seconds);
         cpuFour.push_back(spreadRun.cpuSeconds);
         peak = std::max(peak, spreadRun.peakMiB);
-        pipeOne.push_back(Measure(single, input, {true, one, feeder}).seconds);
-        pipeFour.push_back(Measure(spread, input, {true, four, feeder}).seconds);
+        pipeOne.push_back(Measure(single, input, {true, one, feeder, "/dev/null", {}}).seconds);
+        pipeFour.push_back(Measure(spread, input, {true, four, feeder, "/dev/null", {}}).seconds);
     }
     std::printf("  %-28s %8.3f s   %-28s %8.3f s   ratio %.2f\n", "file: --jobs 1, 1 CPU", Median(fileOne),
                 "default, 4 CPUs", Median(fileFour), Median(fileOne) / Median(fileFour));
@@ -503,6 +522,105 @@ void CompareJobs(const std::string& input, long lines, const std::string& kvurCl
     std::printf("  CPU time from the file: %.3f s on one job, %.3f s on four\n", Median(cpuOne), Median(cpuFour));
     std::printf("  same bytes as --jobs 1: %s\n", same ? "yes" : "NO");
     std::printf("  peak on 4 jobs %.1f MiB, bound 64 MiB: %s\n", peak, peak <= 64 ? "within" : "OVER");
+}
+
+// A process that keeps one CPU busy while it lives, as another program
+// sharing the machine would.
+class BusyCpu {
+public:
+    explicit BusyCpu(int cpu) {
+        pid_ = fork();
+        Check(pid_ >= 0, "starting the busy process");
+        if (pid_ == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(static_cast<std::size_t>(cpu), &set);
+            sched_setaffinity(0, sizeof set, &set);
+            for (;;) {
+                asm volatile("" ::: "memory");  // a loop the compiler keeps
+            }
+        }
+    }
+    ~BusyCpu() {
+        kill(pid_, SIGKILL);
+        int status;
+        waitpid(pid_, &status, 0);
+    }
+    BusyCpu(const BusyCpu&) = delete;
+    BusyCpu& operator=(const BusyCpu&) = delete;
+
+private:
+    pid_t pid_;
+};
+
+// The default --jobs on four CPUs against every --jobs value that differs
+// there (more than four run as four) and against one job on one CPU: from
+// the file and through a pipe that cat fills from the same four CPUs, each
+// with the four CPUs to themselves and with one of them shared with a busy
+// process. Medians of 9 rounds, the values in turn within a round; checks
+// that each way writes the bytes of one job.
+void CompareJobValues(const std::string& input, long lines, const std::string& kvurCli) {
+    const std::vector<int> cpus = IdlestCpus();
+    if (cpus.size() < 4) {
+        std::printf("jobs values: needs 4 CPUs, has %zu\n", cpus.size());
+        return;
+    }
+    const std::vector<int> four(cpus.begin(), cpus.begin() + 4);
+    const std::vector<std::string> single = {kvurCli, "--jobs", "1", "--batch"};
+    const char* const values[] = {"1", "2", "3", ""};  // "": the default
+    TemporaryFile reference, output;
+    Measure(single, input, {false, {four[0]}, -1, reference.Path(), {}});
+    std::printf("jobs values: %ld requests on CPUs %d %d %d %d; 9 rounds; the busy process on CPU %d\n", lines,
+                four[0], four[1], four[2], four[3], four[3]);
+    const struct {
+        const char* name;
+        bool piped;
+        bool busy;
+    } ways[] = {
+        {"file", false, false},
+        {"pipe from cat on the 4 CPUs", true, false},
+        {"file, 1 CPU busy", false, true},
+        {"pipe from cat, 1 CPU busy", true, true},
+    };
+    for (const auto& way : ways) {
+        std::vector<std::vector<double>> times(std::size(values) + 1);
+        bool same = true;
+        {
+            const std::unique_ptr<BusyCpu> busy = way.busy ? std::make_unique<BusyCpu>(four[3]) : nullptr;
+            const auto how = [&](const std::vector<int>& on, const std::string& out = "/dev/null") {
+                return How{way.piped, on, -1, out, way.piped ? four : std::vector<int>{}};
+            };
+            const auto command = [&](const char* jobs) {
+                std::vector<std::string> words = {kvurCli, "--batch"};
+                if (*jobs != '\0') {
+                    words.insert(words.end(), {"--jobs", jobs});
+                }
+                return words;
+            };
+            for (const char* jobs : values) {
+                Measure(command(jobs), input, how(four, output.Path()));
+                same = same && SameFiles(reference.Path(), output.Path());
+            }
+            for (int round = 0; round < 9; ++round) {
+                times[0].push_back(Measure(single, input, how({four[0]})).seconds);
+                for (std::size_t i = 0; i < std::size(values); ++i) {
+                    times[i + 1].push_back(Measure(command(values[i]), input, how(four)).seconds);
+                }
+            }
+        }
+        const double one = Median(times[0]);
+        const double spread = Median(times.back());
+        double best = spread;
+        std::printf("  %-30s 1 job, 1 CPU %.3f s", way.name, one);
+        for (std::size_t i = 0; i + 1 < std::size(values); ++i) {
+            const double median = Median(times[i + 1]);
+            best = std::min(best, median);
+            std::printf("  --jobs %s %.3f s", values[i], median);
+        }
+        std::printf("  default %.3f s\n", spread);
+        std::printf("  %-30s default / 1 job %.2f, default / best value %.2f, same bytes: %s\n", "", one / spread,
+                    best / spread, same ? "yes" : "NO");
+    }
 }
 
 // kvur-cli --batch on pipes, driven a line at a time.
@@ -633,6 +751,7 @@ int main(int argc, char** argv) {
         const double megabytes = static_cast<double>(WriteBatchInput(file, lines)) / 1e6;
         CompareSpeed(file.Path(), lines, megabytes, kvurCli, naive);
         CompareJobs(file.Path(), lines, kvurCli);
+        CompareJobValues(file.Path(), lines, kvurCli);
         MeasureRoundTrip(kvurCli);
         // In process, after the runs whose peak memory is printed: a child
         // counts what this process holds when it starts (StartProgram).

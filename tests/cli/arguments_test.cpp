@@ -109,6 +109,25 @@ TEST(Arguments, UsageErrors) {
     }
 }
 
+// A batch runs on no more threads than it has CPUs: more would hold a
+// block of memory each and only wait.
+TEST(Arguments, BatchJobsAreCappedByTheCpus) {
+    struct Case {
+        std::optional<unsigned> jobs;
+        unsigned cpus;
+        unsigned threads;
+    };
+    const Case cases[] = {
+        {4, 15, 4},   {1, 15, 1},     {15, 15, 15},  {16, 15, 15},  {1024, 15, 15},
+        {std::nullopt, 15, 15},       {std::nullopt, 1, 1},          {1024, 2048, 1024},
+        {std::nullopt, 2048, 1024},   {3, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BatchJobs(c.jobs, c.cpus), c.threads) << c.jobs.value_or(0) << " jobs on " << c.cpus << " CPUs";
+    }
+    EXPECT_GE(AvailableCpus(), 1u);
+}
+
 TEST(Arguments, HelpGivesTheDefaultLongestRequest) {
     EXPECT_NE(kUsage.find(std::string("(").append(std::to_string(kDefaultMaxRequest)).append(")")), std::string_view::npos);
 }

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -146,6 +147,59 @@ TEST_F(IgnoringSigpipe, BatchStopsAtOnceWhenTheReaderIsGone) {
         EXPECT_LT(sent, kLimit);
         EXPECT_EQ(cli.Finish(), 1);
         EXPECT_EQ(cli.Errors(), "kvur-cli: standard output: Broken pipe\n");
+    }
+}
+
+// kvur-cli started under a file size limit, SIGXFSZ ignored: a write past
+// the limit writes up to it, and the next fails with EFBIG, as on a full
+// disk.
+class UnderAFileSizeLimit : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit_), 0);
+    }
+    void TearDown() override { signal(SIGXFSZ, saved_); }
+
+    // kvur-cli args < input, its output limited to bytes; this process's
+    // own limit is set only while it starts the program.
+    Outcome RunLimited(const std::vector<std::string>& args, const std::string& input, rlim_t bytes) {
+        rlimit limited = limit_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        Outcome outcome = RunCli(args, input);
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit_), 0);
+        return outcome;
+    }
+
+private:
+    sighandler_t saved_ = SIG_DFL;
+    rlimit limit_{};
+};
+
+TEST_F(UnderAFileSizeLimit, AWriteThatFailsPartWayLeavesWholeLines) {
+    // answers of 35 to 250 bytes, many blocks of them
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) {
+        lines += i % 3 == 0 ? R"({"parse":"1.5"})" "\n"
+                            : R"({"a":")" + std::to_string(i) + R"(","b":"-2.5e)" + std::to_string(i % 300) +
+                                  R"(","c":"0.)" + std::to_string(i * 7919) + "\"}\n";
+    }
+    const std::string requests = RequestFile("kvur-cli-limited.jsonl", lines, 1);
+    const Outcome whole = RunCli({"--batch", "--jobs", "1"}, requests);
+    ASSERT_EQ(whole.exitCode, 0);
+    for (const rlim_t limit : {rlim_t{1000}, rlim_t{65536 + 1000}, rlim_t{333333}}) {
+        ASSERT_LT(limit, whole.out.size());
+        ASSERT_NE(whole.out[limit - 1], '\n') << "the limit falls on a line end: it cuts nothing";
+        const std::string expected = whole.out.substr(0, whole.out.rfind('\n', limit - 1) + 1);
+        for (const char* jobs : {"1", "4"}) {
+            SCOPED_TRACE(std::to_string(limit) + " bytes, " + jobs + " jobs");
+            const Outcome outcome = RunLimited({"--batch", "--jobs", jobs}, requests, limit);
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_EQ(outcome.err, "kvur-cli: standard output: File too large\n");
+            EXPECT_EQ(outcome.out.size(), expected.size());
+            EXPECT_TRUE(outcome.out == expected) << "not the answers up to the last whole one";
+        }
     }
 }
 

@@ -59,8 +59,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Starts kvur-cli with the file actions' redirections, SIGINT and SIGTERM
-// as a filter in the foreground meets them, even when the tests run in the
+// Starts kvur-cli with the file actions' redirections, SIGINT, SIGTERM and
+// SIGHUP as a filter in the foreground meets them, even when the tests run in the
 // background (a shell's "&" starts them with SIGINT ignored).
 pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& actions,
             std::string_view locale = kFixedLocale, const std::vector<std::string>& added = {}) {
@@ -72,6 +72,7 @@ pid_t Spawn(std::vector<std::string> args, const posix_spawn_file_actions_t& act
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);
     sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
     posix_spawnattr_setsigdefault(&attributes, &stops);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
@@ -162,7 +163,7 @@ Outcome RunCliReading(int input, const std::vector<std::string>& args) {
 }
 
 CliSession::CliSession(const std::vector<std::string>& args, const std::string& inputPath,
-                       bool nonBlockingOutput) {
+                       bool nonBlockingOutput, const std::string& outputPath) {
     int toChild[2] = {-1, -1};
     int fromChild[2];
     if ((inputPath.empty() && pipe2(toChild, O_CLOEXEC) != 0) || pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -178,7 +179,11 @@ CliSession::CliSession(const std::vector<std::string>& args, const std::string& 
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
     }
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    if (outputPath.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY, 0);
+    }
     posix_spawn_file_actions_adddup2(&actions, errors_.Fd(), STDERR_FILENO);
     pid_ = Spawn(args, actions);
     posix_spawn_file_actions_destroy(&actions);
@@ -280,6 +285,24 @@ int CliSession::Wait() {
     int exitCode = AwaitExit(pid_);
     pid_ = -1;
     return exitCode;
+}
+
+std::optional<int> CliSession::WaitAtMost(int seconds) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status;
+        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        if (ended < 0 && errno != EINTR) {
+            Fail("waiting for kvur-cli");
+        }
+        if (ended == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        poll(nullptr, 0, 10);
+    }
+    kill(pid_, SIGKILL);
+    Wait();
+    return std::nullopt;
 }
 
 }  // namespace kvur::cli::test

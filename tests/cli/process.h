@@ -61,9 +61,10 @@ class CliSession {
 public:
     // inputPath: standard input from that file instead of a pipe (Send
     // cannot be used then). nonBlockingOutput: its end of the output pipe
-    // in O_NONBLOCK mode.
+    // in O_NONBLOCK mode. outputPath: standard output opened from that path
+    // (a FIFO, say) instead of the pipe (Receive finds nothing then).
     explicit CliSession(const std::vector<std::string>& args, const std::string& inputPath = "",
-                        bool nonBlockingOutput = false);
+                        bool nonBlockingOutput = false, const std::string& outputPath = "");
     ~CliSession();
     CliSession(const CliSession&) = delete;
     CliSession& operator=(const CliSession&) = delete;
@@ -84,6 +85,9 @@ public:
     void CloseInput();
     // Waits for it to end, its input left as it is: the exit code.
     int Wait();
+    // The same, or nothing when it has not ended within seconds: then it
+    // is killed.
+    std::optional<int> WaitAtMost(int seconds);
 
     int InputFd() const { return input_; }    // the pipe to its standard input, -1 for a file
     void CloseOutput();  // as a reader that went away

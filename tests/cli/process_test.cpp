@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // kvur-cli run as a process, both modes.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -192,6 +195,13 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(OneAndMany, BatchJobs, testing::Values("1", "4"));
 
+// The signals that stop a batch, and its exit status for each.
+struct Stop {
+    int signal;
+    int exitCode;
+};
+constexpr Stop kStops[] = {{SIGTERM, 143}, {SIGINT, 130}, {SIGHUP, 129}};
+
 TEST_P(BatchJobs, AnswersEachLineBeforeTheNextArrives) {
     CliSession cli(Batch({"--separator", ","}));
     const Example exchanges[] = {
@@ -302,7 +312,10 @@ TEST(CliProcess, BatchOnThreadsWritesWhatOneJobWrites) {
     EXPECT_TRUE(piped == one.out) << "through a pipe on 3 jobs differs from one job";
 }
 
-TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
+// Threads that cannot start leave the work to those that do; threads
+// that get no memory at all give their blocks back and leave. The ones
+// left answer everything, byte for byte what one job writes.
+TEST(CliProcess, BatchLeavesTheWorkOfThreadsThatFailToTheOthers) {
     const TemporaryFile file;
     const std::string& path = file.Path();
     std::ofstream(path, std::ios::binary) << MixedRequests();
@@ -313,16 +326,103 @@ TEST(CliProcess, BatchFallsBackToTheThreadsThatStart) {
     ASSERT_EQ(one.exitCode, 0);
     std::vector<std::string> fourJobs = batch;
     fourJobs.insert(fourJobs.end(), {"--jobs", "4"});
-    // none; the writer alone; the writer and one, two answering threads
-    for (const char* threads : {"0", "1", "2", "3"}) {
-        const std::vector<std::string> failing = {"LD_PRELOAD=" KVUR_FAILING_THREADS,
-                                                  std::string("KVUR_THREADS_THAT_START=") + threads,
-                                                  "ASAN_OPTIONS=verify_asan_link_order=0"};
-        const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale, failing);
-        EXPECT_EQ(outcome.exitCode, 0) << threads;
-        EXPECT_EQ(outcome.err, "") << threads;
-        EXPECT_TRUE(outcome.out == one.out) << "with " << threads << " threads started";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr bool kOwnAllocator = true;  // the sanitizer's, which the starving library does not replace
+#else
+    constexpr bool kOwnAllocator = false;
+#endif
+    struct Failing {
+        const char* library;
+        const char* variable;
+        std::vector<const char*> counts;
+        bool needsGlibcAllocator;
+    };
+    const Failing failures[] = {
+        // none; the main thread alone; it and one, two others
+        {KVUR_FAILING_THREADS, "KVUR_THREADS_THAT_START=", {"0", "1", "2", "3"}, false},
+        // one of the three others, two, all three
+        {KVUR_STARVING_THREADS, "KVUR_THREADS_WITHOUT_MEMORY=", {"1", "2", "3"}, true},
+    };
+    for (const Failing& failing : failures) {
+        if (failing.needsGlibcAllocator && kOwnAllocator) {
+            continue;
+        }
+        for (const char* count : failing.counts) {
+            SCOPED_TRACE(std::string(failing.variable) + count);
+            const std::vector<std::string> environment = {std::string("LD_PRELOAD=") + failing.library,
+                                                          std::string(failing.variable) + count,
+                                                          "ASAN_OPTIONS=verify_asan_link_order=0"};
+            const Outcome outcome = RunCli(fourJobs, path, {}, kFixedLocale, environment);
+            EXPECT_EQ(outcome.exitCode, 0);
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_TRUE(outcome.out == one.out) << "differs from one job";
+        }
     }
+}
+
+// A stop ends a batch whose reader stopped reading (its output a FIFO that
+// nobody reads) at once, and what it wrote is whole answers; an answer
+// longer than PIPE_BUF that the full FIFO cut is given up after a while.
+TEST_P(BatchJobs, AStopEndsABatchWhoseReaderStoppedReading) {
+    const std::string longText = std::string("x").append(40000, 'y');
+    const struct {
+        const char* name;
+        std::string request;
+        std::string answer;
+        int count;  // the answers fill the FIFO many times over
+        bool mayBeCut;
+    } kinds[] = {
+        {"short answers", R"({"parse":"1.5"})", R"({"value":"3fff:c000000000000000"})", 20000, false},
+        {"answers of 40 KB", R"({"parse":")" + longText + "\"}",
+         R"({"error":"EConvertError","message":"')" + longText + R"(' is not a valid floating point value"})", 50,
+         true},
+    };
+    const std::string fifo = testing::TempDir() + "kvur-cli-unread-" + GetParam();
+    for (const auto& kind : kinds) {
+        const TemporaryFile requests;
+        {
+            std::ofstream file(requests.Path(), std::ios::binary);
+            for (int i = 0; i < kind.count; ++i) {
+                file << kind.request << '\n';
+            }
+        }
+        for (const Stop& stop : kStops) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + strsignal(stop.signal));
+            unlink(fifo.c_str());
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+            const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            CliSession cli(Batch(), requests.Path(), false, fifo);
+            // until the FIFO is full, or ten seconds
+            for (int unread = 0, last = -1, round = 0; round < 1000 && (unread != last || unread == 0); ++round) {
+                last = unread;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                ASSERT_EQ(ioctl(reader, FIONREAD, &unread), 0);
+            }
+            cli.Signal(stop.signal);
+            EXPECT_EQ(cli.WaitAtMost(10), std::optional<int>(stop.exitCode)) << "still writing ten seconds on";
+            std::string out;
+            char chunk[4096];
+            for (ssize_t count; (count = read(reader, chunk, sizeof chunk)) > 0;) {
+                out.append(chunk, static_cast<std::size_t>(count));
+            }
+            close(reader);
+            ASSERT_FALSE(out.empty());
+            std::string_view rest = out;
+            int answers = 0;
+            for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+                ASSERT_TRUE(rest.substr(0, end) == kind.answer) << "answer " << answers;
+                ++answers;
+            }
+            EXPECT_LT(answers, kind.count);
+            if (kind.mayBeCut) {
+                EXPECT_TRUE(std::string_view(kind.answer).starts_with(rest)) << "the cut answer";
+            } else {
+                EXPECT_EQ(rest, "") << "cut after " << out.size() << " bytes";
+            }
+        }
+    }
+    unlink(fifo.c_str());
 }
 
 // (head -n 1000 requests; cat /dev/zero) | kvur-cli --batch
@@ -360,11 +460,7 @@ TEST_P(BatchJobs, AStoppedBatchEndsOnAWholeAnswer) {
             requests << R"({"parse":")" << text << "\"}\n";
         }
     }
-    const struct {
-        int signal;
-        int exitCode;
-    } stops[] = {{SIGTERM, 143}, {SIGINT, 130}};
-    for (const auto& stop : stops) {
+    for (const Stop& stop : kStops) {
         SCOPED_TRACE(strsignal(stop.signal));
         CliSession cli(Batch(), path);
         ASSERT_TRUE(cli.ReceiveBytes(1));
