@@ -205,8 +205,11 @@ Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Ve
     plot.curve = Curve(ys, y);
     plot.roots = RootMarks(roots, x, plot.xAxisAt, separator);
     if (HasVertex(coefficients, vertex)) {
-        plot.vertex = PlotMark{{x.PlaceOf(vertex.x), y.PlaceOf(vertex.y)},
-                               "(" + FormatNumber(vertex.x, separator) + "; " + FormatNumber(vertex.y, separator) + ")"};
+        // Appended piece by piece: GCC 12 at -O3 takes "(" + a temporary
+        // for an overlapping copy (-Wrestrict).
+        std::string label = "(";
+        label.append(FormatNumber(vertex.x, separator)).append("; ").append(FormatNumber(vertex.y, separator)).append(")");
+        plot.vertex = PlotMark{{x.PlaceOf(vertex.x), y.PlaceOf(vertex.y)}, std::move(label)};
     }
     plot.upwards = coefficients.a > 0;
     plot.note = Note(coefficients, roots);
