@@ -30,6 +30,10 @@ function applyFont(element, font) {
   });
 }
 
+// How a change of the results is announced: once the current command is
+// done, and not at all while they are silenced (reportFailure).
+const announced = 'polite';
+
 // A label sizes itself to its text on one line; an empty one is as wide as
 // a blank (style.css).
 function makeLabel(control) {
@@ -37,7 +41,7 @@ function makeLabel(control) {
   label.textContent = control.caption;
   if (control.live) {
     label.setAttribute('role', 'status');
-    label.setAttribute('aria-live', 'polite');
+    label.setAttribute('aria-live', announced);
   }
   return label;
 }
@@ -143,11 +147,16 @@ function handleKeys(client, order, results) {
 }
 
 // The error box: captioned with the program's title, the message as the
-// desktop's box shows it, one OK button; modal. Once it is closed the focus
-// is back where it was.
-function reportFailure(errorBox, text) {
+// desktop's box shows it (its description, in place before it opens, so
+// that it is announced once), one OK button; modal. Once it is closed the
+// focus is back where it was. A browser takes the window under a modal box
+// out of the accessibility tree and puts it back on closing, which would
+// announce the results again as new: they go back silenced, announced
+// again from their next change (setCaption).
+function reportFailure(errorBox, text, results) {
   const focused = document.activeElement;
   errorBox.querySelector('#ErrorBoxText').textContent = text;
+  for (const label of results) label.setAttribute('aria-live', 'off');
   errorBox.addEventListener('close', () => focused?.focus(), { once: true });
   errorBox.showModal();
   errorBox.querySelector('#ErrorBoxOK').focus();
@@ -178,7 +187,7 @@ export function elideMiddle(text, maxCharacters) {
 // caption, or shows the error box and changes nothing; which control is
 // which comes from the form's roles. `kvur` is the module, filled in once
 // it is loaded; a press before that does nothing.
-function commands(form, controls, kvur, errorBox) {
+function commands(form, controls, results, kvur, errorBox) {
   const { roles } = form;
   const [a, b, c] = roles.coefficients.map((name) => controls[name]);
   const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
@@ -186,7 +195,7 @@ function commands(form, controls, kvur, errorBox) {
     if (!kvur.solve) return;
     const answer = kvur.solve(a.value, b.value, c.value);
     if (answer.error) {
-      reportFailure(errorBox, kvur.errorBoxText(answer.message));
+      reportFailure(errorBox, kvur.errorBoxText(answer.message), results);
       return;
     }
     show(answer);
@@ -198,6 +207,7 @@ function commands(form, controls, kvur, errorBox) {
   const drawnCharacters = Object.fromEntries(form.controls.map((control) => [control.name, control.drawnCharacters]));
   const setCaption = (label, caption) => {
     if (captionOf(label) === caption) return;
+    label.setAttribute('aria-live', announced);
     captions.set(label, caption);
     label.textContent = elideMiddle(caption, drawnCharacters[label.id]);
   };
@@ -225,7 +235,9 @@ export function buildWindow(form, kvur, client, errorBox) {
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
-  const handlers = commands(form, controls, kvur, errorBox);
+  // The results: the labels whose changes are announced.
+  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
+  const handlers = commands(form, controls, results, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
     const handler = handlers[control.onClick];
@@ -240,13 +252,15 @@ export function buildWindow(form, kvur, client, errorBox) {
     .filter((control) => control.tabOrder !== undefined)
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
-  // The results: the labels whose changes are announced.
-  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
   handleKeys(client, order, results);
   // A press beside the box's button, or outside the box, leaves the focus
-  // on the button.
+  // on the button; so do Tab and Shift+Tab, which would otherwise take it
+  // out of the page while the box is open.
   errorBox.addEventListener('mousedown', (event) => {
     if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+  });
+  errorBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.preventDefault();
   });
   order[0]?.focus();
 }
