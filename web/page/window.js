@@ -52,6 +52,8 @@ function makeEdit(control) {
   edit.value = control.text;
   edit.spellcheck = false;
   edit.autocomplete = 'off';
+  // A phone's keyboard of digits and the locale's separator.
+  edit.inputMode = 'decimal';
   edit.style.width = px(control.width);
   edit.style.height = px(control.height);
   return edit;
@@ -218,25 +220,42 @@ function commands(form, controls, results, kvur, errorBox) {
 }
 
 // On a viewport narrower than the form, a phone's, the form is drawn to the
-// viewport's width; the error box keeps its own size.
-function fitToViewport(client, formWidth) {
+// viewport's width; the error box keeps its own size. A phone draws its
+// scroll bars over the page only while it moves, so there a form that
+// reaches past the viewport (a long report) shows that it scrolls by a
+// shade at each edge where more of it lies (style.css); at the form's width
+// or wider the scroll bars show it, as on the desktop.
+function fitToViewport(client, formWidth, results) {
+  const narrow = () => window.innerWidth < formWidth;
   const fit = () => {
     client.style.zoom = Math.min(1, window.innerWidth / formWidth);
   };
+  const markEdges = () => {
+    const past = client.scrollWidth - client.clientWidth;
+    client.classList.toggle('more-left', narrow() && client.scrollLeft > 0);
+    client.classList.toggle('more-right', narrow() && past - client.scrollLeft >= 1);
+  };
   fit();
-  window.addEventListener('resize', fit);
+  window.addEventListener('resize', () => {
+    fit();
+    markEdges();
+  });
+  client.addEventListener('scroll', markEdges, { passive: true });
+  // A caption's change of width is seen before the next frame is drawn.
+  const resized = new ResizeObserver(markEdges);
+  for (const label of results) resized.observe(label);
 }
 
 export function buildWindow(form, kvur, client, errorBox) {
   document.title = form.caption;
   client.style.backgroundColor = form.color;
-  fitToViewport(client, form.width);
   const controls = {};
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
   // The results: the labels whose changes are announced.
   const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
+  fitToViewport(client, form.width, results);
   const handlers = commands(form, controls, results, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
