@@ -48,6 +48,20 @@ staging="$root/build/web.new"
 rm -rf "$staging"
 mkdir -p "$staging/page"
 cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest" "$root/data/kvur.svg" "$staging/"
+# The installed app's icons, drawn from the program's icon as the window's
+# are: as it is, and maskable, a square of the manifest's background colour
+# with the icon inside the central circle of 80 % that every mask keeps
+# (a side of 56 %: its corners 39.6 % from the middle).
+mkdir "$staging/icons"
+background=$(sed -n 's/.*"background_color": *"\([^"]*\)".*/\1/p' "$root/web/manifest.webmanifest")
+for size in 192 512; do
+    rsvg-convert --width "$size" --height "$size" "$root/data/kvur.svg" --output "$staging/icons/kvur-$size.png"
+    inner=$((size * 56 / 100))
+    margin=$(((size - inner) / 2))
+    rsvg-convert --width "$inner" --height "$inner" --page-width "$size" --page-height "$size" \
+        --left "$margin" --top "$margin" --background-color "$background" \
+        "$root/data/kvur.svg" --output "$staging/icons/kvur-maskable-$size.png"
+done
 cp "$root"/web/page/*.js "$staging/page/"
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
 "$native/web/form/kvur-web-form" "$staging"
@@ -61,8 +75,10 @@ sed -i "s|<!-- @FONTS@ -->|${preloads% }|" "$staging/index.html"
 
 # The service worker caches every file of the site under their digest, and
 # each file's own digest (as subresource integrity) lets it take the
-# browser's copy of what the page loaded.
-files=$(cd "$staging" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# browser's copy of what the page loaded. The installed app's icons are
+# left to the browser, which fetches them once when the app is installed
+# (four PNGs, some 42 KiB, that no visit of the page needs).
+files=$(cd "$staging" && find . -type f -not -path './icons/*' | sed 's|^\./||' | LC_ALL=C sort)
 version=$(cd "$staging" && sha256sum $files | sha256sum | cut -c1-16)
 integrity() { echo "sha256-$(sha256sum <"$staging/$1" | cut -c1-64 | tr a-f A-F | basenc --base16 -d | base64)"; }
 list="'./': '$(integrity index.html)'"

@@ -4,42 +4,27 @@
 // that keeps the focus until it closes and gives it back without
 // announcing the results again.
 import assert from 'node:assert/strict';
-import { beforeEach, test } from 'node:test';
-import { engine, openPage, servedSite } from './browser.mjs';
+import { test } from 'node:test';
+import { engine, pageEachTest, runCommand, servedSite } from './browser.mjs';
 
-const served = servedSite();
-let page;
-let errors;
+const tab = pageEachTest(servedSite());
 
-beforeEach(async () => {
-  await page?.close();
-  ({ page, errors } = await openPage(served.browser, served.url));
-});
-
-const focused = () => page.evaluate(() => document.activeElement.id);
-const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
-
-// The boxes given a, b and c, and `button` clicked.
-async function run(button, [a, b, c]) {
-  await page.evaluate((values) => {
-    for (const [id, value] of Object.entries(values)) document.getElementById(id).value = value;
-  }, { Edit1: a, Edit2: b, Edit3: c });
-  await page.click(`#${button}`);
-}
+const focused = () => tab.page.evaluate(() => document.activeElement.id);
+const isOpen = () => tab.page.$eval('#ErrorBox', (box) => box.open);
 
 async function pressWith(modifier, key) {
-  await page.keyboard.down(modifier);
-  await page.keyboard.press(key);
-  await page.keyboard.up(modifier);
+  await tab.page.keyboard.down(modifier);
+  await tab.page.keyboard.press(key);
+  await tab.page.keyboard.up(modifier);
 }
 
 // Two frames: what a change did is laid out and in the accessibility tree.
-const settle = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+const settle = () => tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 // In chromium, the live setting of each result in the accessibility tree,
 // as a screen reader reads it when a node comes (back) into the tree.
 async function liveInTree() {
-  const session = await page.createCDPSession();
+  const session = await tab.page.createCDPSession();
   try {
     const { nodes } = await session.send('Accessibility.getFullAXTree');
     return nodes.filter((node) => node.role?.value === 'status')
@@ -50,9 +35,9 @@ async function liveInTree() {
 }
 
 test('the box is a modal alert dialog named by its caption, described by its message, in English', async () => {
-  await run('Button1', ['x', '1', '1']);
+  await runCommand(tab.page, 'Button1', ['x', '1', '1']);
   const message = "'x' is not a valid floating point value.";
-  const box = await page.$eval('#ErrorBox', (dialog) => {
+  const box = await tab.page.$eval('#ErrorBox', (dialog) => {
     const description = document.getElementById(dialog.getAttribute('aria-describedby'));
     const caption = document.getElementById(dialog.getAttribute('aria-labelledby'));
     const language = (element) => element.closest('[lang]').lang;
@@ -69,38 +54,38 @@ test('the box is a modal alert dialog named by its caption, described by its mes
   });
   assert.equal(await focused(), 'ErrorBoxOK');
   if (engine === 'chromium') {
-    const tree = await page.accessibility.snapshot();
+    const tree = await tab.page.accessibility.snapshot();
     const dialogs = [];
     const walk = (node) => { if (node.role === 'alertdialog') dialogs.push(node); node.children?.forEach(walk); };
     walk(tree);
     assert.deepEqual(dialogs.map(({ name, description, modal }) => ({ name, description, modal })),
       [{ name: 'kvur', description: message, modal: true }]);
   }
-  assert.deepEqual(errors, []);
+  assert.deepEqual(tab.errors, []);
 });
 
 test('Tab and Shift+Tab keep the focus on OK until the box closes; then it is back on the button', async () => {
   for (const [button, close] of [['Button1', 'Escape'], ['Button2', 'Enter'], ['Button1', ' ']]) {
-    await run(button, ['', '', '']);
+    await runCommand(tab.page, button, ['', '', '']);
     for (const key of ['Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Tab']) {
       if (key.startsWith('Shift+')) await pressWith('Shift', 'Tab');
-      else await page.keyboard.press(key);
+      else await tab.page.keyboard.press(key);
       assert.deepEqual([await focused(), await isOpen()], ['ErrorBoxOK', true], `${key} in the box over ${button}`);
     }
-    await page.keyboard.press(close);
+    await tab.page.keyboard.press(close);
     assert.deepEqual([await focused(), await isOpen()], [button, false], `${JSON.stringify(close)} on OK`);
   }
   // The window's own tab order goes on from there.
-  await page.keyboard.press('Tab');
+  await tab.page.keyboard.press('Tab');
   assert.equal(await focused(), 'Button2');
-  assert.deepEqual(errors, []);
+  assert.deepEqual(tab.errors, []);
 });
 
 // Every change of the results and of the box, in order, from a
 // MutationObserver: the box's message, its opening and closing, the
 // results' captions and their live setting.
 async function observe() {
-  await page.evaluate(() => {
+  await tab.page.evaluate(() => {
     window.changes = [];
     const keep = (records) => {
       for (const record of records) {
@@ -119,21 +104,21 @@ async function observe() {
 }
 
 test('the message is written once, before the box opens; closing changes no result and does not announce them again', async () => {
-  await run('Button1', ['1', '5', '6']);
-  await run('Button2', ['1', '5', '6']);
+  await runCommand(tab.page, 'Button1', ['1', '5', '6']);
+  await runCommand(tab.page, 'Button2', ['1', '5', '6']);
   await observe();
   const closings = [['Escape'], ['Enter'], ['click']];
   for (const [close] of closings) {
-    await run('Button1', ['1', 'abc', '1']);
-    if (close === 'click') await page.click('#ErrorBoxOK');
-    else await page.keyboard.press(close);
+    await runCommand(tab.page, 'Button1', ['1', 'abc', '1']);
+    if (close === 'click') await tab.page.click('#ErrorBoxOK');
+    else await tab.page.keyboard.press(close);
     await settle();
     if (engine === 'chromium') assert.deepEqual(await liveInTree(), ['off', 'off'], `back in the tree after ${close}`);
   }
-  await run('Button1', ['1', '-3', '2']);
+  await runCommand(tab.page, 'Button1', ['1', '-3', '2']);
   await settle();
   if (engine === 'chromium') assert.deepEqual(await liveInTree(), ['polite', 'off']);
-  const changes = await page.evaluate(() => window.takeChanges());
+  const changes = await tab.page.evaluate(() => window.takeChanges());
 
   // Replayed in order: the box's state and each result's live setting at
   // every change.
@@ -148,7 +133,7 @@ test('the message is written once, before the box opens; closing changes no resu
       if (open) seen.opened++;
       else if (live.Label3 === 'off' && live.Label4 === 'off') seen.silencedOnClosing++;
     } else if (change.attribute === 'aria-live') {
-      live[change.id] = later(at, change.id)?.old ?? (await page.$eval(`#${change.id}`, (label) => label.getAttribute('aria-live')));
+      live[change.id] = later(at, change.id)?.old ?? (await tab.page.$eval(`#${change.id}`, (label) => label.getAttribute('aria-live')));
     } else if (change.id === 'ErrorBoxText') {
       assert.equal(open, false, `the message changed in the open box: ${where}`);
       seen.messages++;
@@ -161,7 +146,7 @@ test('the message is written once, before the box opens; closing changes no resu
     opened: closings.length, messages: closings.length, silencedOnClosing: closings.length,
     announced: [['Label3', 'polite']],
   });
-  assert.deepEqual(await page.$$eval('[aria-live]', (labels) => labels.map((label) => label.textContent)),
+  assert.deepEqual(await tab.page.$$eval('[aria-live]', (labels) => labels.map((label) => label.textContent)),
     ['D=-3*-3-4*1*2=1', 'Уравнение имеет два корня']);
-  assert.deepEqual(errors, []);
+  assert.deepEqual(tab.errors, []);
 });
