@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "answer/failure_answer.h"
 #include "answer/json.h"
 #include "answer/request.h"
+#include "answer/roots_answer.h"
 #include "answer/solve_equation.h"
 #include "answer/text_room.h"
 #include "evaluation/decimal_separator.h"
@@ -19,37 +21,39 @@
 namespace kvur::answer {
 namespace {
 
-std::uint64_t DoubleBitsFromHex(const Request& request) {
+// The request's "format" as a double's bits into bits.
+Refusal DoubleBitsFromHex(const Request& request, std::uint64_t& bits) {
     std::string_view hex = request.Value(Key::Format);
     const auto fault = [&] { return BadRequestAt(request.Column(Key::Format), "\"format\" must be 16 hex digits"); };
     if (hex.size() != 16) {
-        throw fault();
+        return fault();
     }
-    std::uint64_t bits = 0;
+    bits = 0;
     for (char digit : hex) {
         int nibble = HexDigitValue(digit);
         if (nibble < 0) {
-            throw fault();
+            return fault();
         }
         bits = bits << 4 | static_cast<std::uint64_t>(nibble);
     }
-    return bits;
+    return {};
 }
 
 // The checks below are inline, as every request passes them; what they
 // refuse, with the strings of its message, is out of line.
 
-// The request's own separator, which it has.
-[[gnu::noinline]] char OwnSeparator(const Request& request) {
+// The request's own separator, which it has, into separator.
+[[gnu::noinline]] Refusal OwnSeparator(const Request& request, char& separator) {
     if (std::string_view fault = SeparatorFault(request.Value(Key::Separator)); !fault.empty()) {
-        throw BadRequestAt(request.Column(Key::Separator), "\"separator\" " + std::string(fault));
+        return BadRequestAt(request.Column(Key::Separator), "\"separator\" " + std::string(fault));
     }
-    return request.Value(Key::Separator)[0];
+    separator = request.Value(Key::Separator)[0];
+    return {};
 }
 
-// The request's own separator, or else the caller's.
-char SeparatorOf(const Request& request, char separator) {
-    return request.Has(Key::Separator) ? OwnSeparator(request) : separator;
+// The request's own separator in place of the caller's in separator.
+Refusal SeparatorOf(const Request& request, char& separator) {
+    return request.Has(Key::Separator) ? OwnSeparator(request, separator) : Refusal();
 }
 
 [[gnu::noinline]] BadRequest NotAlongside(const Request& request, Key other, std::string_view kind) {
@@ -57,40 +61,22 @@ char SeparatorOf(const Request& request, char separator) {
 }
 
 // kind: the keys of the request, as the message names them.
-void RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
+Refusal RefuseAlongside(const Request& request, std::string_view kind, std::initializer_list<Key> others) {
     for (Key other : others) {
         if (request.Has(other)) {
-            throw NotAlongside(request, other, kind);
+            return NotAlongside(request, other, kind);
         }
     }
-}
-
-// {"error":"<class>","message":"<message>"}, the message handed over by
-// writeMessage piece by piece (so a long invalid text is never copied).
-template <class WriteMessage>
-void AppendFailure(TextSink& out, std::string_view className, WriteMessage&& writeMessage) {
-    out.Append(R"({"error":")");
-    out.Append(className);
-    out.Append(R"(","message":")");
-    writeMessage([&out](std::string_view piece) { AppendJsonEscaped(out, piece); });
-    out.Append("\"}");
-}
-
-void AppendFailure(TextSink& out, const Failure& failure) {
-    AppendFailure(out, failure.ClassName(), [&failure](auto&& write) { failure.WriteMessage(write); });
-}
-
-void AppendBadRequest(TextSink& out, std::string_view message) {
-    AppendFailure(out, "BadRequest", [message](auto&& write) { write(message); });
+    return {};
 }
 
 // The answer to an evaluation through out (a TextSink, a TextCount or a
-// TextCursor); report(out, piece) writes the report's pieces. dText and
-// the verdict are worked out once by the caller, as the counted writing
-// calls this twice.
+// TextCursor); report(out, piece) writes the report's pieces, close ends
+// the object or leaves it open for more members. dText and the verdict are
+// worked out once by the caller, as the counted writing calls this twice.
 template <class Out, class WriteReportPiece>
 void WriteSolution(const Solution& solution, std::string_view dText, std::string_view verdict, Out& out,
-                   WriteReportPiece&& report) {
+                   WriteReportPiece&& report, std::string_view close) {
     out.Append(R"({"a":")");
     AppendDoubleBits(out, solution.coefficients.a);
     out.Append(R"(","b":")");
@@ -104,48 +90,67 @@ void WriteSolution(const Solution& solution, std::string_view dText, std::string
                             [&out, &report](std::string_view piece) { report(out, piece); });
     out.Append(R"(","verdict":")");
     out.Append(verdict);  // one of three fixed texts, nothing to escape
-    out.Append("\"}");
+    out.Append(close);
 }
 
 // The report is the texts as they stood in the request, literals and D in
 // digits and the separator: all verbatim but for an escaped text or a
 // separator that JSON escapes. A verbatim answer has a size known ahead and
 // is written into room made for it at once.
-void AppendSolution(const Solution& solution, bool textsVerbatim, TextSink& out) {
+// With roots, the roots' members follow before the object closes.
+void AppendSolution(const Solution& solution, bool textsVerbatim, bool roots, TextSink& out) {
     const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
     const std::string_view verdict = solution.Verdict();
     const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
+    const std::string_view close = roots ? "\"" : "\"}";
     if (textsVerbatim && JsonVerbatim(solution.separator)) {
-        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), verdict, to, verbatim); });
-        return;
+        AppendCounted(out, [&](auto& to) { WriteSolution(solution, dText.View(), verdict, to, verbatim, close); });
+    } else {
+        WriteSolution(solution, dText.View(), verdict, out,
+                      [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); }, close);
     }
-    WriteSolution(solution, dText.View(), verdict, out,
-                  [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); });
+    if (roots) {
+        AppendRootsMembers(solution, out);
+        out.Append('}');
+    }
 }
 
-void AppendEvaluation(const Request& request, char separator, TextSink& out) {
-    for (Key key : {Key::A, Key::B, Key::C}) {
-        if (!request.Has(key)) {
-            throw BadRequest("\"a\", \"b\" and \"c\" come together: " + QuotedKeyName(key) + " is missing");
-        }
+// "roots": true asks for the roots; false answers as without it.
+bool AsksForRoots(const Request& request) { return request.Value(Key::Roots) == "true"; }
+
+[[gnu::noinline]] BadRequest Missing(Key key) {
+    return BadRequest("\"a\", \"b\" and \"c\" come together: " + QuotedKeyName(key) + " is missing");
+}
+
+// The answers below write nothing to out for a request they refuse, and
+// give why.
+
+Refusal AppendEvaluation(const Request& request, char separator, TextSink& out) {
+    if (Refusal refusal = CheckEvaluation(request, separator)) {
+        return refusal;
     }
-    RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format});
-    const Outcome<Solution> outcome = TrySolveEquation(request.Value(Key::A), request.Value(Key::B),
-                                                       request.Value(Key::C), SeparatorOf(request, separator));
+    const Outcome<Solution> outcome =
+        TrySolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C), separator);
     if (outcome.Failed()) {
-        AppendFailure(out, outcome.GetFailure());
-        return;
+        AppendFailureAnswer(out, outcome.GetFailure());
+        return {};
     }
     AppendSolution(outcome.Value(), request.Verbatim(Key::A) && request.Verbatim(Key::B) && request.Verbatim(Key::C),
-                   out);
+                   AsksForRoots(request), out);
+    return {};
 }
 
-void AppendParse(const Request& request, char separator, TextSink& out) {
-    RefuseAlongside(request, R"("parse")", {Key::Format});
-    const Outcome<Extended> outcome = TryParseNumber(request.Value(Key::Parse), SeparatorOf(request, separator));
+Refusal AppendParse(const Request& request, char separator, TextSink& out) {
+    if (Refusal refusal = RefuseAlongside(request, R"("parse")", {Key::Format, Key::Roots})) {
+        return refusal;
+    }
+    if (Refusal refusal = SeparatorOf(request, separator)) {
+        return refusal;
+    }
+    const Outcome<Extended> outcome = TryParseNumber(request.Value(Key::Parse), separator);
     if (outcome.Failed()) {
-        AppendFailure(out, outcome.GetFailure());
-        return;
+        AppendFailureAnswer(out, outcome.GetFailure());
+        return {};
     }
     const Extended value = outcome.Value();
     out.Append(R"({"value":")");
@@ -153,42 +158,72 @@ void AppendParse(const Request& request, char separator, TextSink& out) {
     out.Append(':');
     AppendHexDigits(out, value.significand, 16);
     out.Append("\"}");
+    return {};
 }
 
-void AppendFormat(const Request& request, char separator, TextSink& out) {
-    const double value = std::bit_cast<double>(DoubleBitsFromHex(request));
-    const char own = SeparatorOf(request, separator);
-    out.Append(R"({"text":")");
-    AppendJsonEscaped(out, FormatNumberText(value, own));
-    out.Append("\"}");
-}
-
-void AppendAnswerTo(const Request& request, char separator, TextSink& out) {
-    if (request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C)) {
-        AppendEvaluation(request, separator, out);
-    } else if (request.Has(Key::Parse)) {
-        AppendParse(request, separator, out);
-    } else if (request.Has(Key::Format)) {
-        AppendFormat(request, separator, out);
-    } else {
-        throw BadRequest(R"(a request has "a", "b" and "c", or "parse", or "format")");
+Refusal AppendFormat(const Request& request, char separator, TextSink& out) {
+    if (Refusal refusal = RefuseAlongside(request, R"("format")", {Key::Roots})) {
+        return refusal;
     }
+    std::uint64_t bits = 0;
+    if (Refusal refusal = DoubleBitsFromHex(request, bits)) {
+        return refusal;
+    }
+    if (Refusal refusal = SeparatorOf(request, separator)) {
+        return refusal;
+    }
+    out.Append(R"({"text":")");
+    AppendJsonEscaped(out, FormatNumberText(std::bit_cast<double>(bits), separator));
+    out.Append("\"}");
+    return {};
+}
+
+Refusal AppendAnswerTo(const Request& request, char separator, TextSink& out) {
+    if (AsksForEvaluation(request)) {
+        return AppendEvaluation(request, separator, out);
+    } else if (request.Has(Key::Parse)) {
+        return AppendParse(request, separator, out);
+    } else if (request.Has(Key::Format)) {
+        return AppendFormat(request, separator, out);
+    }
+    return BadRequest(R"(a request has "a", "b" and "c", or "parse", or "format")");
 }
 
 }  // namespace
 
-void AppendAnswer(std::string_view line, char separator, TextSink& out) {
-    try {
-        Request request;
-        request.Read(line);
-        AppendAnswerTo(request, separator, out);
-    } catch (const BadRequest& bad) {
-        AppendBadRequest(out, bad.what());
+bool AsksForEvaluation(const Request& request) {
+    return request.Has(Key::A) || request.Has(Key::B) || request.Has(Key::C);
+}
+
+Refusal CheckEvaluation(const Request& request, char& separator) {
+    for (Key key : {Key::A, Key::B, Key::C}) {
+        if (!request.Has(key)) {
+            return Missing(key);
+        }
+    }
+    if (Refusal refusal = RefuseAlongside(request, R"("a", "b" and "c")", {Key::Parse, Key::Format})) {
+        return refusal;
+    }
+    return SeparatorOf(request, separator);
+}
+
+void AppendAnswer(const Request& request, char separator, TextSink& out) {
+    if (const Refusal refusal = AppendAnswerTo(request, separator, out)) {
+        AppendBadRequestAnswer(out, refusal->Message());
     }
 }
 
+void AppendAnswer(std::string_view line, char separator, TextSink& out) {
+    Request request;
+    if (const Refusal refusal = request.Read(line)) {
+        AppendBadRequestAnswer(out, refusal->Message());
+        return;
+    }
+    AppendAnswer(request, separator, out);
+}
+
 void AppendTooLongAnswer(std::size_t limit, TextSink& out) {
-    AppendBadRequest(out, "the request is longer than " + std::to_string(limit) + " bytes");
+    AppendBadRequestAnswer(out, "the request is longer than " + std::to_string(limit) + " bytes");
 }
 
 std::string AnswerRequest(std::string_view line, char separator) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "answer/request.h"
 #include "answer/text_sink.h"
 
 namespace kvur::answer {
@@ -36,6 +37,19 @@ std::string AnswerRequest(std::string_view line, char separator);
 // The same answer appended to out, without a line end. Throws only what
 // out's AppendPastEnd throws (a descriptor's failed write).
 void AppendAnswer(std::string_view line, char separator, TextSink& out);
+
+// The same answer to a request already read from its line.
+void AppendAnswer(const Request& request, char separator, TextSink& out);
+
+// Whether the request asks for an evaluation: it has "a", "b" or "c".
+bool AsksForEvaluation(const Request& request);
+// An evaluation request's checks as its answer makes them (the keys that
+// go together, its own separator): nothing, with the separator its texts
+// are read with in separator (its own, else the caller's as given); or why
+// it is refused.
+//   {"a":"1","b":"5","c":"6","separator":","} → nothing, ','
+//   {"a":"1","b":"5"} → "\"a\", \"b\" and \"c\" come together: \"c\" is missing"
+Refusal CheckEvaluation(const Request& request, char& separator);
 
 // The longest request line that a reader of requests takes unless told
 // otherwise, without its line end: 64 MiB (kvur-cli --max-request, the page).

@@ -11,7 +11,7 @@
 namespace kvur::answer {
 namespace {
 
-constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator"};
+constexpr std::string_view kKeyNames[kKeyCount] = {"a", "b", "c", "parse", "format", "separator", "roots"};
 
 // Bytes a string may hold as they are: printable ASCII but '"' and '\'.
 constexpr std::array<bool, 256> kPlainBytes = [] {
@@ -77,6 +77,14 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+// Keeps why the line is refused for Request::Read to give, and gives false
+// for the reader's step to return. Out of line: the message's string would
+// enlarge the frame of every step it were inlined into.
+[[gnu::noinline]] bool Refuse(Refusal* refusal, std::size_t column, std::string_view what) {
+    *refusal = BadRequestAt(column, what);
+    return false;
+}
+
 }  // namespace
 
 // One pass over a line, pos_ the index of the next byte. Request::Read
@@ -84,10 +92,11 @@ std::string Quoted(std::string_view text) {
 // address: the compiler would then keep it in memory, and read it again
 // after every store into the request. So what goes out of line on the way
 // takes a copy (String's DecodeString, ReadKey, NotAString), and Fault is
-// always inlined.
+// always inlined. A step that refuses the line keeps why in refusal_ and
+// gives false, which every step above it passes on.
 class LineReader {
 public:
-    explicit LineReader(std::string_view line) : line_(line) {
+    LineReader(std::string_view line, Refusal& refusal) : line_(line), refusal_(&refusal) {
         if (line_.starts_with("\xef\xbb\xbf")) {
             pos_ = 3;
         }
@@ -111,38 +120,57 @@ public:
         return '\0';
     }
 
-    // A fault here: what is wrong, unless the line ended first.
-    [[gnu::always_inline]] BadRequest Fault(std::string_view what) const {
-        return BadRequestAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
+    // The line refused at column, for what; false.
+    bool RefuseAt(std::size_t column, std::string_view what) const { return Refuse(refusal_, column, what); }
+    // The line refused here: what is wrong, unless the line ended first.
+    [[gnu::always_inline]] bool Fault(std::string_view what) const {
+        return RefuseAt(Column(), AtEnd() ? "the request ends before its closing '}'" : what);
+    }
+    // The line refused with why, made by the caller; false.
+    bool Refused(BadRequest why) const {
+        *refusal_ = std::move(why);
+        return false;
     }
 
-    void Require(char expected, std::string_view what) const {
-        if (!At(expected)) {
-            throw Fault(what);
+    bool Require(char expected, std::string_view what) const { return At(expected) || Fault(what); }
+
+    bool Expect(char expected, std::string_view what) {
+        if (!Require(expected, what)) {
+            return false;
         }
-    }
-
-    void Expect(char expected, std::string_view what) {
-        Require(expected, what);
         ++pos_;
+        return true;
     }
 
     // The string that starts here at its '"', decoded: a view into the line
     // when it has no escapes, else the decoded text appended to storage and
-    // viewed there. A string of plain bytes alone, the usual value, is
-    // passed by one scan here; the rest by DecodeString.
-    std::string_view String(std::string& storage) {
+    // viewed there, into text. A string of plain bytes alone, the usual
+    // value, is passed by one scan here; the rest by DecodeString.
+    bool String(std::string& storage, std::string_view& text) {
         const std::size_t open = pos_;
         ++pos_;
         SkipPlainBytes();
         if (!At('"')) {
             LineReader decoder = *this;  // out of line: on a copy
-            const std::string_view text = decoder.DecodeString(open, storage);
+            const bool closed = decoder.DecodeString(open, storage, text);
             pos_ = decoder.pos_;
-            return text;
+            return closed;
         }
         ++pos_;
-        return {line_.data() + open + 1, pos_ - open - 2};  // open < pos_: no bounds to check
+        text = {line_.data() + open + 1, pos_ - open - 2};  // open < pos_: no bounds to check
+        return true;
+    }
+
+    // JSON's true or false at pos_, passed and viewed; "" for anything
+    // else, pos_ unmoved.
+    std::string_view PassTruth() {
+        for (const std::string_view word : {std::string_view("true"), std::string_view("false")}) {
+            if (line_.substr(pos_).starts_with(word)) {
+                pos_ += word.size();
+                return line_.substr(pos_ - word.size(), word.size());
+            }
+        }
+        return {};
     }
 
     // The key at pos_ when it is "a", "b" or "c" as plain bytes, the usual
@@ -163,13 +191,13 @@ private:
     // String from the first byte at pos_ that is not plain, open the index
     // of its '"'. Out of line, so that String stays small enough to be
     // inlined where the members are read.
-    [[gnu::noinline]] std::string_view DecodeString(std::size_t open, std::string& storage) {
+    [[gnu::noinline]] bool DecodeString(std::size_t open, std::string& storage, std::string_view& text) {
         const std::size_t from = storage.size();
         std::size_t run = open + 1;  // the bytes since the last escape, taken as they are
         bool escaped = false;
         for (;;) {
             if (AtEnd()) {
-                throw BadRequestAt(open + 1, "the string is not closed");
+                return RefuseAt(open + 1, "the string is not closed");
             }
             auto byte = static_cast<unsigned char>(line_[pos_]);
             if (byte == '"') {
@@ -177,22 +205,26 @@ private:
             } else if (byte == '\\') {
                 escaped = true;
                 storage.append(line_, run, pos_ - run);
-                Escape(storage);
+                if (!Escape(storage)) {
+                    return false;
+                }
                 run = pos_;
             } else if (byte < 0x20) {
-                throw BadRequestAt(Column(), "a control character in a string must be written as \\u00XX");
-            } else {
-                SkipUtf8Sequence();
+                return RefuseAt(Column(), "a control character in a string must be written as \\u00XX");
+            } else if (!SkipUtf8Sequence()) {
+                return false;
             }
             SkipPlainBytes();
         }
         std::string_view tail = line_.substr(run, pos_ - run);
         ++pos_;
         if (!escaped) {
-            return tail;
+            text = tail;
+            return true;
         }
         storage.append(tail);
-        return std::string_view(storage).substr(from);
+        text = std::string_view(storage).substr(from);
+        return true;
     }
 
     // Past the bytes at pos_ that a string holds as they are; a local
@@ -231,64 +263,73 @@ private:
     }
 
     // The escape at pos_ ('\'), its text appended to out.
-    void Escape(std::string& out) {
+    bool Escape(std::string& out) {
         const std::size_t at = Column();
         char kind = pos_ + 1 < line_.size() ? line_[pos_ + 1] : '\0';
         pos_ += 2;
         switch (kind) {
-            case '"': out += '"'; return;
-            case '\\': out += '\\'; return;
-            case '/': out += '/'; return;
-            case 'b': out += '\b'; return;
-            case 'f': out += '\f'; return;
-            case 'n': out += '\n'; return;
-            case 'r': out += '\r'; return;
-            case 't': out += '\t'; return;
+            case '"': out += '"'; return true;
+            case '\\': out += '\\'; return true;
+            case '/': out += '/'; return true;
+            case 'b': out += '\b'; return true;
+            case 'f': out += '\f'; return true;
+            case 'n': out += '\n'; return true;
+            case 'r': out += '\r'; return true;
+            case 't': out += '\t'; return true;
             case 'u': break;
-            default: throw BadRequestAt(at, "unknown escape in a string");
+            default: return RefuseAt(at, "unknown escape in a string");
         }
-        std::uint32_t code = HexUnit(at);
+        std::uint32_t code = 0;
+        if (!HexUnit(at, code)) {
+            return false;
+        }
         if (code >= 0xdc00 && code <= 0xdfff) {
-            throw BadRequestAt(at, "\\u escape of a low surrogate without a high one before it");
+            return RefuseAt(at, "\\u escape of a low surrogate without a high one before it");
         }
         if (code >= 0xd800 && code <= 0xdbff) {
+            constexpr std::string_view kNoLow = "\\u escape of a high surrogate without a low one after it";
             if (!line_.substr(pos_).starts_with("\\u")) {
-                throw BadRequestAt(at, "\\u escape of a high surrogate without a low one after it");
+                return RefuseAt(at, kNoLow);
             }
             pos_ += 2;
-            std::uint32_t low = HexUnit(at);
+            std::uint32_t low = 0;
+            if (!HexUnit(at, low)) {
+                return false;
+            }
             if (low < 0xdc00 || low > 0xdfff) {
-                throw BadRequestAt(at, "\\u escape of a high surrogate without a low one after it");
+                return RefuseAt(at, kNoLow);
             }
             code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
         }
         AppendUtf8(out, static_cast<char32_t>(code));
+        return true;
     }
 
-    // The four hex digits at pos_.
-    std::uint32_t HexUnit(std::size_t escapeColumn) {
-        std::uint32_t unit = 0;
+    // The four hex digits at pos_, into unit.
+    bool HexUnit(std::size_t escapeColumn, std::uint32_t& unit) {
         for (int i = 0; i < 4; ++i, ++pos_) {
             char digit = AtEnd() ? '\0' : line_[pos_];
             int nibble = HexDigitValue(digit);
             if (nibble < 0) {
-                throw BadRequestAt(escapeColumn, "\\u needs four hex digits");
+                return RefuseAt(escapeColumn, "\\u needs four hex digits");
             }
             unit = unit << 4 | static_cast<std::uint32_t>(nibble);
         }
-        return unit;
+        return true;
     }
 
     // A multi-byte UTF-8 sequence at pos_.
-    void SkipUtf8Sequence() {
+    bool SkipUtf8Sequence() {
         const Utf8Character character = FirstCharacter(line_.substr(pos_));
         if (!character.wellFormed) {
-            throw BadRequestAt(Column(), "a string that is not valid UTF-8");
+            return RefuseAt(Column(), "a string that is not valid UTF-8");
         }
         pos_ += character.length;
+        return true;
     }
 
     std::string_view line_;
+    Refusal* refusal_;
     std::size_t pos_ = 0;
 };
 
@@ -310,17 +351,19 @@ namespace {
     return BadRequestAt(column, QuotedKeyName(key) + " is given twice");
 }
 
-[[gnu::noinline]] BadRequest NotAString(const LineReader reader, Key key) {
+[[gnu::noinline]] bool NotAString(const LineReader reader, Key key) {
     return reader.Fault("the value of " + QuotedKeyName(key) + " must be a string");
 }
 
-Key KeyNamed(std::string_view name, std::size_t column) {
+// The key of that name into key; else the line refused.
+bool KeyNamed(const LineReader& reader, std::string_view name, std::size_t column, Key& key) {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
         if (kKeyNames[i] == name) {
-            return static_cast<Key>(i);
+            key = static_cast<Key>(i);
+            return true;
         }
     }
-    throw UnknownKey(name, column);
+    return reader.Refused(UnknownKey(name, column));
 }
 
 }  // namespace
@@ -340,71 +383,103 @@ int HexDigitValue(char digit) {
                                           : -1;
 }
 
-Key Request::ReadKey(LineReader& reader) {
+[[gnu::noinline]] bool Request::ReadTruth(LineReader& reader) {
+    const std::size_t i = Index(Key::Roots);
+    column_[i] = reader.Column();
+    const std::string_view truth = reader.PassTruth();
+    if (truth.empty()) {
+        return reader.Fault("the value of " + QuotedKeyName(Key::Roots) + " must be true or false");
+    }
+    value_[i] = Text{truth.data(), 0, truth.size()};
+    return true;
+}
+
+bool Request::ReadKey(LineReader& reader, Key& key) {
     const std::size_t column = reader.Column();
-    reader.Require('"', "expected a key in double quotes");
+    if (!reader.Require('"', "expected a key in double quotes")) {
+        return false;
+    }
     const std::size_t decodedBefore = decoded_.size();
-    const Key key = KeyNamed(reader.String(decoded_), column);
+    std::string_view name;
+    if (!reader.String(decoded_, name) || !KeyNamed(reader, name, column, key)) {
+        return false;
+    }
     decoded_.resize(decodedBefore);  // a key's decoded text is not kept
-    return key;
+    return true;
 }
 
 // Inlined into Read, whose reader it moves on (see LineReader).
-[[gnu::always_inline]] inline void Request::ReadMembers(LineReader& reader) {
+[[gnu::always_inline]] inline bool Request::ReadMembers(LineReader& reader) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         Key key;
         if (!reader.PassCoefficientKey(key)) {
             LineReader keyReader = reader;  // out of line: on a copy
-            key = ReadKey(keyReader);
+            if (!ReadKey(keyReader, key)) {
+                return false;
+            }
             reader = keyReader;
         }
         const std::size_t i = Index(key);
         if (column_[i] != 0) {
-            throw GivenTwice(key, keyColumn);
+            return reader.Refused(GivenTwice(key, keyColumn));
         }
         if (reader.SkipBlanks() != ':') {
-            throw reader.Fault("expected ':' after the key");
+            return reader.Fault("expected ':' after the key");
         }
         reader.Skip();
-        if (reader.SkipBlanks() != '"') {
-            throw NotAString(reader, key);
+        if (reader.SkipBlanks() != '"' || key == Key::Roots) {
+            if (key != Key::Roots) {
+                return NotAString(reader, key);
+            }
+            if (!ReadTruth(reader)) {
+                return false;
+            }
+        } else {
+            column_[i] = reader.Column();
+            const std::size_t decodedBefore = decoded_.size();
+            std::string_view value;
+            if (!reader.String(decoded_, value)) {
+                return false;
+            }
+            // A decoded escape always leaves text behind, so only a value with
+            // escapes grew decoded_.
+            value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
+                                                          : Text{nullptr, decodedBefore, value.size()};
         }
-        column_[i] = reader.Column();
-        const std::size_t decodedBefore = decoded_.size();
-        const std::string_view value = reader.String(decoded_);
-        // A decoded escape always leaves text behind, so only a value with
-        // escapes grew decoded_.
-        value_[i] = decoded_.size() == decodedBefore ? Text{value.data(), 0, value.size()}
-                                                      : Text{nullptr, decodedBefore, value.size()};
         const char next = reader.SkipBlanks();
         if (next != ',' && next != '}') {
-            throw reader.Fault("expected ',' or '}' after the value");
+            return reader.Fault("expected ',' or '}' after the value");
         }
         reader.Skip();
         if (next == '}') {
-            return;
+            return true;
         }
         reader.SkipBlanks();
     }
 }
 
-void Request::Read(std::string_view line) {
-    LineReader reader(line);
+Refusal Request::Read(std::string_view line) {
+    Refusal refusal;
+    LineReader reader(line, refusal);
     reader.SkipBlanks();
     if (reader.AtEnd()) {
-        throw BadRequestAt(reader.Column(), "the line holds no request");
+        reader.RefuseAt(reader.Column(), "the line holds no request");
+        return refusal;
     }
-    reader.Expect('{', "a request is a JSON object, which opens with '{'");
+    if (!reader.Expect('{', "a request is a JSON object, which opens with '{'")) {
+        return refusal;
+    }
     if (reader.SkipBlanks() == '}') {
         reader.Skip();
-    } else {
-        ReadMembers(reader);
+    } else if (!ReadMembers(reader)) {
+        return refusal;
     }
     reader.SkipBlanks();
     if (!reader.AtEnd()) {
-        throw BadRequestAt(reader.Column(), "text after the closing '}'");
+        reader.RefuseAt(reader.Column(), "text after the closing '}'");
     }
+    return refusal;
 }
 
 }  // namespace kvur::answer

@@ -25,6 +25,11 @@ struct Solution {
         WriteDiscriminantReport(a, b, c, discriminant, separator, write);
     }
     std::string_view Verdict() const { return RootVerdictText(discriminant); }
+    // The same numbers under other texts, for a face that reads its texts
+    // again for the report once the numbers are read (the window's boxes).
+    Solution WithTexts(std::string_view reportA, std::string_view reportB, std::string_view reportC) const {
+        return {reportA, reportB, reportC, separator, coefficients, discriminant};
+    }
 };
 
 // Reads the texts with the decimal separator `separator`; throws the

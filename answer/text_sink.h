@@ -45,6 +45,9 @@ public:
 
     // What was appended and is still held.
     std::string_view Held() const { return {buffer_.data(), used_}; }
+    // Forgets what is held and keeps the memory, for the next text:
+    //   Append("ab"); Empty(); Append("c"); Held() → "c"
+    void Empty() { used_ = 0; }
     // What is held, taken: the sink is empty after it.
     std::string Take();
 
@@ -59,7 +62,6 @@ protected:
     // memory grows; a sink that sends its text on sends what it holds, and
     // takes it when it fits an empty sink.
     virtual bool MakeRoom(std::size_t size);
-    void Empty() { used_ = 0; }
     std::size_t Capacity() const { return buffer_.size(); }
 
 private:

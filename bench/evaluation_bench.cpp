@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The evaluation against the C library doing the same job: strtod for
 // reading, snprintf("%.15G") for writing, double arithmetic for D. After
-// the table, one line per pair gives how many times longer the core takes.
+// the table, one line per pair gives how many times longer the core takes;
+// and the batch's answer to lines it refuses against its answer to good ones.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "answer/answer.h"
+#include "answer/text_sink.h"
 #include "evaluation/discriminant.h"
 #include "evaluation/format_number.h"
 #include "evaluation/parse_number.h"
@@ -136,12 +139,48 @@ void StrtodEvaluation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kTriples.size()));
 }
 
+// Requests as the batch reads them: good ones of every kind, and lines
+// that the reader or the answer refuses (BadRequest), of about their size.
+const std::vector<std::string> kGoodLines = {
+    R"({"a":"1","b":"5","c":"6"})",
+    R"({"a":"0.25","b":"-1234567.891","c":"-1.5e-7"})",
+    R"({"a":"1","b":"3.3","c":"2.7225"})",
+    R"({"a":"1e200","b":"2e200","c":"1e200"})",
+    R"({"parse":"1.5"})",
+    R"({"format":"3ff8000000000000"})",
+};
+const std::vector<std::string> kBadLines = {
+    R"({"a":"1","b":"5","d":"6"})",                 // an unknown key
+    R"({"a":"1","b":"5","b":"6"})",                 // a key given twice
+    R"({"a":"0.25","b":"-1234567.891","c":"-1.5)",  // cut short
+    R"({"a":"1","b":3.3,"c":"2.7225"})",            // a value that is no string
+    R"({"a":"1e200","b":"2e200"})",                 // "c" missing
+    R"({"format":"3ff800000000000g"})",             // no hex
+};
+
+void AnswerLines(benchmark::State& state, const std::vector<std::string>& lines) {
+    kvur::answer::TextSink out;
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            out.Empty();
+            kvur::answer::AppendAnswer(line, '.', out);
+            benchmark::DoNotOptimize(out.Held().data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
+}
+
+void GoodRequests(benchmark::State& state) { AnswerLines(state, kGoodLines); }
+void BadRequests(benchmark::State& state) { AnswerLines(state, kBadLines); }
+
 BENCHMARK(ParseNumber);
 BENCHMARK(StrtodParse);
 BENCHMARK(FormatNumber);
 BENCHMARK(SnprintfFormat);
 BENCHMARK(Evaluation);
 BENCHMARK(StrtodEvaluation);
+BENCHMARK(BadRequests);
+BENCHMARK(GoodRequests);
 
 // The console table, then the time of each core benchmark over its C
 // library counterpart's.
@@ -164,6 +203,7 @@ public:
             {"ParseNumber", "StrtodParse"},
             {"FormatNumber", "SnprintfFormat"},
             {"Evaluation", "StrtodEvaluation"},
+            {"BadRequests", "GoodRequests"},  // goal: at most 1.5
         };
         for (const auto& [core, libc] : pairs) {
             auto coreTime = cpuTime_.find(core);

@@ -85,6 +85,9 @@ Arguments ParseArguments(std::span<const char* const> args) {
                 args, i, "a number of threads from 1 to " + std::to_string(kMaxJobs), kMaxJobs);
         } else if (arg == "--batch") {
             batch = true;
+        } else if (arg == "--roots") {
+            given.Once(arg);
+            parsed.roots = true;
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg.starts_with("--")) {
@@ -96,6 +99,9 @@ Arguments ParseArguments(std::span<const char* const> args) {
     if (batch) {
         if (!coefficients.empty()) {
             throw UsageError("--batch takes no coefficients");
+        }
+        if (parsed.roots) {
+            throw UsageError("--roots goes with A B C only; a batch request asks with \"roots\":true");
         }
         parsed.mode = Mode::Batch;
         return parsed;

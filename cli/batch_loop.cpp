@@ -92,14 +92,9 @@ public:
     }
 
 private:
-    // A block's answers in memory, kept for the slot's next block.
-    class Answers : public answer::TextSink {
-    public:
-        void Clear() { Empty(); }
-    };
     struct Slot {
         Block block;
-        Answers answers;
+        answer::TextSink answers;  // the block's, in memory kept for the slot's next block
         bool answered = false;
         std::exception_ptr failure;  // what ended the answering before the block's end
     };
@@ -171,7 +166,7 @@ private:
     }
 
     void AnswerAside(Slot& slot) {
-        slot.answers.Clear();
+        slot.answers.Empty();
         slot.failure = nullptr;
         try {
             AnswerBlock(slot.block, settings_, slot.answers, stop_);

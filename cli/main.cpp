@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "answer/failure_answer.h"
 #include "cli/arguments.h"
 #include "cli/batch_loop.h"
 #include "cli/error_line.h"
@@ -56,7 +57,7 @@ int Run(const Arguments& arguments, char separator, Output& out, std::string& er
             out.Append("kvur-cli " KVUR_VERSION "\n");
             return 0;
         case Mode::Evaluate:
-            return EvaluateOnce(arguments.coefficients, separator, out, err);
+            return EvaluateOnce(arguments.coefficients, separator, arguments.roots, out, err);
         case Mode::Batch:
             return Batch(arguments, separator, out);
     }
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     } catch (const InputError& error) {
         FlushBefore(out, err, ErrorLine("standard input: " + error.code().message()));
     } catch (const std::bad_alloc&) {
-        FlushBefore(out, err, ErrorLine("out of memory"));
+        FlushBefore(out, err, ErrorLine(kvur::answer::kOutOfMemoryMessage));
     } catch (const std::system_error& error) {
         FlushBefore(out, err, ErrorLine(error.what()));
     }

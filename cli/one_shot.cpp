@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/one_shot.h"
 
+#include "answer/roots_report.h"
 #include "answer/solve_equation.h"
 #include "cli/error_line.h"
 #include "evaluation/failure_text.h"
@@ -8,7 +9,21 @@
 
 namespace kvur::cli {
 
-int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separator, Output& out,
+namespace {
+
+void WriteRoots(const answer::Solution& solution, Output& out) {
+    const answer::RootsReport report = answer::ExplainRoots(solution);
+    out.Append(report.rootsText);
+    out.Append('\n');
+    if (!report.exactNote.empty()) {
+        out.Append(report.exactNote);
+        out.Append('\n');
+    }
+}
+
+}  // namespace
+
+int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separator, bool roots, Output& out,
                  std::string& err) {
     try {
         const answer::Solution solution =
@@ -17,6 +32,7 @@ int EvaluateOnce(const std::array<std::string_view, 3>& coefficients, char separ
         out.Append('\n');
         out.Append(solution.Verdict());
         out.Append('\n');
+        if (roots) WriteRoots(solution, out);
         return 0;
     } catch (const Exception& failure) {
         err = ErrorLine(WithFullStop(failure.Message()));

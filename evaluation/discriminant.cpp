@@ -41,6 +41,20 @@ Extended TimesFour(Extended a, FloatFlags& flags) {
     return Multiply(ExtendedFromUInt64(4), a, flags);
 }
 
+// Always inlined: the batch's D is the hottest caller, and a call there,
+// with its three values through memory, took some 2 % of an answer.
+[[gnu::always_inline]] inline ExtendedDiscriminant StepsOfDiscriminant(const Coefficients& coefficients) {
+    // Products of two doubles always lie within the extended range, so no
+    // step before the last rounding can overflow.
+    FloatFlags flags;
+    const Extended a = ExtendedFromDouble(coefficients.a);
+    const Extended b = ExtendedFromDouble(coefficients.b);
+    const Extended c = ExtendedFromDouble(coefficients.c);
+    const Extended square = Multiply(b, b, flags);
+    const Extended product = Multiply(TimesFour(a, flags), c, flags);
+    return {square, product, Subtract(square, product, flags)};
+}
+
 }  // namespace
 
 Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
@@ -64,16 +78,12 @@ Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b
     return failure;
 }
 
+ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficients) {
+    return StepsOfDiscriminant(coefficients);
+}
+
 Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
-    // Products of two doubles always lie within the extended range, so no
-    // step before the last rounding can overflow.
-    FloatFlags flags;
-    const Extended a = ExtendedFromDouble(coefficients.a);
-    const Extended b = ExtendedFromDouble(coefficients.b);
-    const Extended c = ExtendedFromDouble(coefficients.c);
-    const Extended t1 = Multiply(b, b, flags);
-    const Extended t2 = Multiply(TimesFour(a, flags), c, flags);
-    return RoundToDouble(Subtract(t1, t2, flags));
+    return RoundToDouble(StepsOfDiscriminant(coefficients).d);
 }
 
 Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {

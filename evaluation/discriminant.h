@@ -2,6 +2,7 @@
 #pragma once
 #include <string_view>
 
+#include "evaluation/extended.h"
 #include "evaluation/failures.h"
 
 namespace kvur {
@@ -23,6 +24,17 @@ Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::strin
 //   (1, 5, 6) → 1      (1e200, 2e200, 1e200) → 0      (1, 1e200, 1) → EOverflow
 //   (1e-200, 0, 1e-200) → -0
 double ComputeDiscriminant(const Coefficients& coefficients);
+
+// D's steps in extended, before the one rounding to a double: the square
+// b·b, the product (4·a)·c, and d = square − product, each rounded to
+// extended. Never an overflow: products of doubles lie within the range.
+//   (1, 5, 6) → {25, 24, 1}      (1, 0.2, 0.01) → d ≈ 3.6e-18, of the doubles
+struct ExtendedDiscriminant {
+    Extended square;
+    Extended product;
+    Extended d;
+};
+ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficients);
 
 // The same two with the failure given as a value, not thrown; an invalid
 // number's failure views its text.

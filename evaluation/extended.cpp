@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "evaluation/uint128.h"
 
@@ -418,6 +419,61 @@ Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
 }
 
+// n as the nearest double or one beside it: only for a first guess.
+double RoughDouble(UInt128 n) {
+    constexpr double kTwo64 = 18446744073709551616.0;
+    return static_cast<double>(n.High()) * kTwo64 + static_cast<double>(n.Low());
+}
+
+// The whole part s of √n for 2^126 ≤ n < 2^128, and n − s². A double's
+// square root gives a first s within some 2^12 of √n, and one linear step,
+// s ± (n − s²)/(2s) in doubles, within a unit or two; both only guesses,
+// as the exact loops after them move s to the whole part whatever the
+// host's double arithmetic gave. So the result does not depend on it.
+struct WholeRoot {
+    uint64_t root;
+    UInt128 remainder;
+};
+
+WholeRoot WholeSquareRoot(UInt128 n) {
+    constexpr double kTwo64 = 18446744073709551616.0;
+    constexpr uint64_t kLowest = uint64_t{1} << 63;  // √(2^126)
+    const double estimate = std::sqrt(RoughDouble(n));
+    // Kept within [2^63, 2^64 − 1], where the whole part lies, and every
+    // step below within it too, so that no conversion leaves uint64_t.
+    uint64_t s = estimate >= kTwo64 ? UINT64_MAX : std::max(kLowest, static_cast<uint64_t>(estimate));
+    const UInt128 square = UInt128::Product(s, s);
+    const double twice = 2.0 * static_cast<double>(s);
+    if (square <= n) {
+        s += static_cast<uint64_t>(std::min(RoughDouble(n - square) / twice, static_cast<double>(UINT64_MAX - s)));
+    } else {
+        s -= static_cast<uint64_t>(std::min(RoughDouble(square - n) / twice, static_cast<double>(s - kLowest)));
+    }
+    while (UInt128::Product(s, s) > n) --s;
+    // s + 1 stays at most 2^64 − 1: n < 2^128 keeps √n below 2^64.
+    while (s != UINT64_MAX && UInt128::Product(s + 1, s + 1) <= n) ++s;
+    return {s, n - UInt128::Product(s, s)};
+}
+
+// √a for a finite a > 0, a = A × 2^(e − 63). With n = A × 2^64 for an odd
+// e and A × 2^63 for an even one, 2^126 ≤ n < 2^128 and a = n × 2^(e − 63
+// − 64) or n × 2^(e − 63 − 63), an even power, so √a = √n × 2^(⌊e/2⌋ − 63).
+// The whole part s of √n is the 64-bit significand below √n, and √n lies
+// above s + 1/2 exactly when n − s² > s (n − s² ≥ s + 1 > s + 1/4; never a
+// tie, as (s + 1/2)² is no whole number). Rounding up never carries out:
+// s + 1 = 2^64 would need n > (2^64 − 1)² + 2^64 − 1 = 2^128 − 2^64, the
+// largest n. ⌊e/2⌋ lies well within the range (subnormals too): never an
+// overflow, never tiny.
+Extended SquareRootOfNumber(Unpacked a, FloatFlags& flags) {
+    const bool odd = (a.exponent & 1) != 0;
+    const UInt128 n = UInt128::FromHalves(a.significand, 0) >> (odd ? 0 : 1);
+    const WholeRoot whole = WholeSquareRoot(n);
+    const bool up = whole.remainder > UInt128{whole.root};
+    flags.inexact = flags.inexact || whole.remainder != 0;
+    const int exponent = (a.exponent - (odd ? 1 : 0)) / 2;
+    return {static_cast<uint16_t>(exponent + kExtendedBias), whole.root + (up ? 1 : 0)};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -470,6 +526,15 @@ Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags) {
         return DivideByInverse(n, divisor, inverse);
     };
     return DivideNumbers(UnpackNormal(a), UnpackNormal(b), divideBy, flags);
+}
+
+Extended SquareRoot(Extended a, FloatFlags& flags) {
+    const Unpacked ua = Unpack(a);
+    if (IsSpecial(ua)) return PropagateNaN(a, ua, a, ua, flags);
+    if (ua.kind == Kind::Zero) return a;
+    if (ua.negative) return InvalidOperation(flags);
+    if (ua.kind == Kind::Infinity) return a;
+    return SquareRootOfNumber(ua, flags);
 }
 
 Extended RoundToInteger(Extended a, FloatFlags& flags) {

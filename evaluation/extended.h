@@ -51,6 +51,10 @@ Extended Divide(Extended a, Extended b, FloatFlags& flags);
 // uint128.h) is worked out ahead, as the power-of-ten tables have it: the
 // same result, by multiplications instead of a division.
 Extended Divide(Extended a, Extended b, uint64_t inverse, FloatFlags& flags);
+// FSQRT: the square root, rounded once. -0 → -0, +inf → +inf, a negative
+// number or -inf → the default NaN with invalid; a NaN as in the other
+// operations.   4 → 2     2 → 1.4142135623730950488 rounded to 64 bits
+Extended SquareRoot(Extended a, FloatFlags& flags);
 // FRNDINT under round-to-nearest: 2.5 → 2, 3.5 → 4, -0.5 → -0.
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 

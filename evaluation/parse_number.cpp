@@ -85,13 +85,19 @@ bool ReadSign(Cursor& in) {
     return false;
 }
 
-// Takes the digits at the cursor into M and gives their count. It stops at
-// an overflow of M: the text fails then, and the digits left make no
-// difference.
-int64_t TakeDigits(Cursor& in, Mantissa& mantissa) {
+// The digits at the cursor, skipped over.
+std::string_view SkipDigits(Cursor& in, std::string_view text) {
     const size_t start = in.Position();
-    while (in.AtDigit() && !mantissa.Overflowed()) mantissa.Take(in.NextDigit());
-    return static_cast<int64_t>(in.Position() - start);
+    while (in.AtDigit()) in.NextDigit();
+    return text.substr(start, in.Position() - start);
+}
+
+// Takes the digits into M. It stops at an overflow of M: the text fails
+// then, and the digits left make no difference.
+void TakeDigits(std::string_view digits, Mantissa& mantissa) {
+    for (size_t i = 0; i < digits.size() && !mantissa.Overflowed(); ++i) {
+        mantissa.Take(static_cast<unsigned>(digits[i] - '0'));
+    }
 }
 
 // The digits after "E": E = 10·E + digit until E reaches the limit, so
@@ -114,22 +120,14 @@ struct Reading {
 
 // The reading as the syntax above describes it, for any text.
 Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
-    Cursor in(text);
-    in.SkipBlanks();
-    const bool negative = ReadSign(in);
-    const size_t bodyStart = in.Position();
-
+    const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
+    if (!pieces) return Failure::InvalidNumber(text);
     Mantissa mantissa;
-    TakeDigits(in, mantissa);
-    int64_t fractionDigits = 0;
-    if (in.Accept(separator)) fractionDigits = TakeDigits(in, mantissa);
-    if (in.Position() == bodyStart) return Failure::InvalidNumber(text);
-
-    int exponent = 0;
-    if (in.Accept('E') || in.Accept('e')) exponent = ReadExponent(in);
-    in.SkipBlanks();
-    if (!in.AtEnd() || mantissa.Overflowed()) return Failure::InvalidNumber(text);
-    return Reading{negative, mantissa.Value(), static_cast<int>(std::max(exponent - fractionDigits, kVanishingScale))};
+    TakeDigits(pieces->whole, mantissa);
+    TakeDigits(pieces->fraction, mantissa);
+    if (mantissa.Overflowed()) return Failure::InvalidNumber(text);
+    const int64_t scale = pieces->exponent - static_cast<int64_t>(pieces->fraction.size());
+    return Reading{pieces->negative, mantissa.Value(), static_cast<int>(std::max(scale, kVanishingScale))};
 }
 
 // A short text read up to its scaling: ±whole × 10^scale.
@@ -165,7 +163,7 @@ public:
     }
 
     // The eight bytes from i on, i < kMostBytes, the first in the lowest.
-    uint64_t EightFrom(size_t i) const { return (bytes_ >> static_cast<int>(8 * i)).Low(); }
+    uint64_t EightFrom(size_t i) const { return bytes_.LowShiftedRight(static_cast<int>(8 * i)); }
 
 private:
     // n bytes as a little-endian number, on any machine: one load where the
@@ -282,6 +280,21 @@ bool ReadShortNumber(std::string_view text, char separator, ShortReading& readin
 }
 
 }  // namespace
+
+std::optional<NumberPieces> ScanNumber(std::string_view text, char separator) {
+    Cursor in(text);
+    in.SkipBlanks();
+    NumberPieces pieces;
+    pieces.negative = ReadSign(in);
+    const size_t bodyStart = in.Position();
+    pieces.whole = SkipDigits(in, text);
+    if (in.Accept(separator)) pieces.fraction = SkipDigits(in, text);
+    if (in.Position() == bodyStart) return std::nullopt;
+    if (in.Accept('E') || in.Accept('e')) pieces.exponent = ReadExponent(in);
+    in.SkipBlanks();
+    if (!in.AtEnd()) return std::nullopt;
+    return pieces;
+}
 
 Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     FloatFlags flags;

@@ -11,12 +11,28 @@
 // extended), then scaled by 10^(E − fraction digits) with ScaleByPowerOfTen.
 // A value beyond the extended range fails; one below it becomes subnormal or
 // zero. Costs linear time in the length of the text.
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
 
 namespace kvur {
+
+// A text's pieces as the syntax reads them, nothing computed: the sign,
+// the digits before and after the separator, and E (up to the limit of
+// 500 it stops at). None for a text the syntax refuses; a text whose value
+// lies beyond the range has pieces all the same.
+//   "-12,50e3" (',') → {true, "12", "50", 3}     " .5 " → {false, "", "5", 0}
+//   "1e0500" → {false, "1", "", 500}             "x", "1 2", "1e5000" → none
+struct NumberPieces {
+    bool negative = false;
+    std::string_view whole;
+    std::string_view fraction;
+    int exponent = 0;
+};
+std::optional<NumberPieces> ScanNumber(std::string_view text, char separator);
 
 // The failure is given as a value: Failure::InvalidNumber(text).
 Outcome<Extended> TryParseNumber(std::string_view text, char separator);

@@ -36,18 +36,29 @@ Order CompareWithZero(double d) {
 
 }  // namespace
 
-std::string_view RootVerdictText(double d) {
-    // Three tests in a fixed order, each overwriting the text before. An
-    // unordered compare (a NaN) counts as both "equal" and "less", as on
-    // the x87, so a NaN ends with the last text.
-    const Order order = CompareWithZero(d);
-    const bool unordered = order == Order::Unordered;
-    std::string_view verdict;
-    if (order == Order::Equal || unordered) verdict = "Уравнение имеет один корень";
-    if (order == Order::Greater) verdict = "Уравнение имеет два корня";
-    if (order == Order::Less || unordered) verdict = "Уравнение не имеет  корней";
-    return verdict;
+Verdict VerdictOf(double d) {
+    // An unordered compare (a NaN) counts as both "equal" and "less", as on
+    // the x87, where the verdict's three tests in a fixed order each
+    // overwrite the text before: "less" comes last, so a NaN has no roots.
+    switch (CompareWithZero(d)) {
+        case Order::Greater: return Verdict::TwoRoots;
+        case Order::Equal: return Verdict::OneRoot;
+        case Order::Less:
+        case Order::Unordered: break;
+    }
+    return Verdict::NoRoots;
 }
+
+std::string_view VerdictText(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::TwoRoots: return "Уравнение имеет два корня";
+        case Verdict::OneRoot: return "Уравнение имеет один корень";
+        case Verdict::NoRoots: break;
+    }
+    return "Уравнение не имеет  корней";
+}
+
+std::string_view RootVerdictText(double d) { return VerdictText(VerdictOf(d)); }
 
 std::string RootVerdict(double d) { return std::string(RootVerdictText(d)); }
 

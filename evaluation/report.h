@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The two texts the user reads. Texts are UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,19 @@ void WriteDiscriminantReport(std::string_view a, std::string_view b, std::string
     WriteDiscriminantReport(a, b, c, FormatNumberText(d, separator).View(), write);
 }
 
-// By the sign of D alone, exactly (a NaN gives the last text):
-//   D = 0 → "Уравнение имеет один корень"
-//   D > 0 → "Уравнение имеет два корня"
-//   D < 0 → "Уравнение не имеет  корней"   (two blanks before the last word)
+// The verdict as a value, by the sign of D alone, exactly (a NaN counts as
+// negative): 1 → TwoRoots, 0 and -0 → OneRoot, -1 and NaN → NoRoots.
+enum class Verdict : unsigned char { TwoRoots, OneRoot, NoRoots };
+inline constexpr std::size_t kVerdictCount = 3;
+Verdict VerdictOf(double d);
+
+// Its text:
+//   OneRoot → "Уравнение имеет один корень"
+//   TwoRoots → "Уравнение имеет два корня"
+//   NoRoots → "Уравнение не имеет  корней"   (two blanks before the last word)
+std::string_view VerdictText(Verdict verdict);
+
+// The text of D's verdict: 0 → "Уравнение имеет один корень".
 std::string RootVerdict(double d);
 // The same text, one of three constants.
 std::string_view RootVerdictText(double d);

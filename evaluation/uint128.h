@@ -7,6 +7,7 @@
 //
 //   UInt128::Product(2^63, 6)           → {high 3, low 0}
 //   UInt128::FromHalves(1, 0) >> 1      → {high 0, low 2^63}
+//   UInt128::FromHalves(1, 0).LowShiftedRight(4) → 2^60   (the low half of >> 4)
 //   UInt128{UINT64_MAX} + 1             → {high 1, low 0}
 //   UInt128{0} - 1                      → {high 2^64 − 1, low 2^64 − 1}
 //   UInt128::FromHalves(5, 7).DivideBy(8) → {quotient 5·2^61, remainder 7}
@@ -108,6 +109,12 @@ public:
         if (n >= 64) return FromHalves(0, a.high_ >> (n - 64));
         return FromHalves(a.high_ >> n, (a.low_ >> n) | (a.high_ << (64 - n)));
     }
+    // (*this >> n).Low(), without the high half.
+    constexpr uint64_t LowShiftedRight(int n) const {
+        if (n == 0) return low_;
+        if (n >= 64) return high_ >> (n - 64);
+        return (low_ >> n) | (high_ << (64 - n));
+    }
     constexpr PortableUInt128& operator<<=(int n) { return *this = *this << n; }
 
     friend constexpr bool operator==(PortableUInt128 a, PortableUInt128 b) {
@@ -186,6 +193,14 @@ public:
     }
     friend constexpr NativeUInt128 operator<<(NativeUInt128 a, int n) { return Wrap(a.value_ << n); }
     friend constexpr NativeUInt128 operator>>(NativeUInt128 a, int n) { return Wrap(a.value_ >> n); }
+    constexpr uint64_t LowShiftedRight(int n) const {
+#ifdef __wasm__
+        // From the halves: a 128-bit shift is a library call in WebAssembly.
+        return PortableUInt128::FromHalves(High(), Low()).LowShiftedRight(n);
+#else
+        return static_cast<uint64_t>(value_ >> n);
+#endif
+    }
     constexpr NativeUInt128& operator<<=(int n) {
         value_ <<= n;
         return *this;

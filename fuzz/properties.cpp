@@ -131,10 +131,8 @@ std::string ReaderAgreesWithJsonParser(std::string_view line) {
         isRequest = it->is_string();
     }
     answer::Request request;
-    try {
-        request.Read(line);
-    } catch (const answer::BadRequest& bad) {
-        return !isRequest || HasUnknownKey(parsed) ? "" : std::string("the reader refused a request: ") + bad.what();
+    if (const answer::Refusal refusal = request.Read(line)) {
+        return !isRequest || HasUnknownKey(parsed) ? "" : "the reader refused a request: " + refusal->Message();
     }
     if (!isRequest) {
         return "the reader took a line that is no object of strings with each key once";

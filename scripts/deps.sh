@@ -16,8 +16,9 @@ kvur_install() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the core and kvur-cli needs.
-KVUR_CORE_PACKAGES=(cmake ninja-build g++ python3)
+# What building the core and kvur-cli needs (libboost-dev: the exact
+# discriminant's big integers, header-only).
+KVUR_CORE_PACKAGES=(cmake ninja-build g++ python3 libboost-dev)
 # What building the program needs.
 KVUR_BUILD_PACKAGES=("${KVUR_CORE_PACKAGES[@]}" pkg-config qt6-base-dev fonts-wine fontconfig
                      libfontconfig-dev libxcb1-dev librsvg2-bin)
@@ -39,11 +40,11 @@ KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
                      g++-mipsel-linux-gnu libc6-dev-mipsel-cross
                      g++-riscv64-linux-gnu libc6-dev-riscv64-cross
                      qemu-user)
-# What the tests need on top.
-KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
+# What the tests need on top (MPFR and GMP: the references of tests/precision).
+KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
                     xvfb xauth xdotool x11-utils
                     locales
-                    desktop-file-utils appstream groff-base imagemagick
+                    desktop-file-utils appstream groff-base imagemagick libgdk-pixbuf2.0-bin librsvg2-common
                     "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
 # What the web page needs on top: its compiler and node, which serves it

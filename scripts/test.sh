@@ -18,16 +18,17 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 # this build.
 KVUR_NATIVE_BUILD="$build" "$root/scripts/web.sh" --build-only
 (cd "$root" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund && KVUR_NATIVE_BUILD="$build" npm test)
-# The core's, the answers' and kvur-cli's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, so that a leak, an overflow or undefined
-# behaviour fails. Leaks inside the system's libraries are suppressed, each
-# with its reason, in tests/lsan.supp.
+# The core's, the answers', kvur-cli's and the precision tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, so that a leak, an
+# overflow or undefined behaviour fails. Leaks inside the system's libraries
+# are suppressed, each with its reason, in tests/lsan.supp.
 sanitize="$root/build/sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON \
       -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF \
       -DCMAKE_CXX_FLAGS="$KVUR_SANITIZER_FLAGS"
-cmake --build "$sanitize" --target kvur-cli tests/evaluation/all tests/answer/all tests/cli/all kvur_fuzz_replay
-for tests in tests/evaluation tests/answer tests/cli fuzz; do
+cmake --build "$sanitize" --target kvur-cli tests/evaluation/all tests/answer/all tests/cli/all tests/precision/all \
+      kvur_fuzz_replay
+for tests in tests/evaluation tests/answer tests/cli tests/precision fuzz; do
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$sanitize/$tests" --output-on-failure -j "$(nproc)"
 done

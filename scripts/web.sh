@@ -99,6 +99,7 @@ for size in 192 512; do
         "$root/data/kvur.svg" --output "$staging/icons/kvur-maskable-$size.png"
 done
 cp "$root"/web/page/*.js "$staging/page/"
+cp "$module"/page/*.js "$staging/page/"  # what the build writes for the page's script
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
 "$native/web/form/kvur-web-form" "$staging"
 # The fonts that it ships are asked for with the page, before its code runs.

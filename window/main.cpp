@@ -7,6 +7,7 @@
 #include "window/forms/accessible_label.h"
 #include "window/forms/accessible_window.h"
 #include "window/forms/program.h"
+#include "window/roots_command.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = kvur::AnswerOwnArguments(argc, argv)) return *exitCode;
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
         application.CreateForm(Form1);
         kvur::DescribeForScreenReaders(*Form1);
         kvur::OfferResultsForCopying(*Form1);
+        kvur::OfferRootsWindow(*Form1);
     });
 }

@@ -10,6 +10,9 @@
 #   - «Дискриминант» clicked, until the process is quiet again;
 # and its resident memory at the start, at its peak, and once b is cleared.
 #   bench/long_input/window_cost.sh BUILD [N...]     (N: 1048576 10485760 by default)
+# TEXT=zero-width pastes N characters that draw nothing (U+200B) instead,
+# TEXT=combining a 1 under N-1 combining marks; b is then no number, and
+# the command, which would bring up the error box, is left out.
 # BUILD is a build folder with window/kvur and bench/clipboard_source.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -25,6 +28,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 build=$2 n=$3
 keys=${KEYS:-15}
+text=${TEXT:-digits}
 
 pid=
 source_pid=
@@ -69,7 +73,7 @@ xdotool mousemove --window "$window" 120 147 click 1   # into b
 settle
 started=$(status_mib VmRSS)
 
-coproc source { exec "$build/bench/clipboard_source" "$n"; }
+coproc source { exec "$build/bench/clipboard_source" "$n" "$text"; }
 source_pid=$source_PID
 read -r ready <&"${source[0]}"
 [ "$ready" = ready ]
@@ -96,11 +100,14 @@ for _ in $(seq "$keys"); do
 done
 key=$(printf '%s\n' "${costs[@]}" | sort -n | sed -n "$(( (keys + 1) / 2 ))p")
 
-start=$(cpu)
-xdotool mousemove --window "$window" 272 99 click 1   # «Дискриминант»
-idle=0
-settle
-command=$(( $(cpu) - start ))
+command=
+if [ "$text" = digits ]; then
+    start=$(cpu)
+    xdotool mousemove --window "$window" 272 99 click 1   # «Дискриминант»
+    idle=0
+    settle
+    command=$(( $(cpu) - start ))
+fi
 peak=$(status_mib VmHWM)
 
 xdotool mousemove --window "$window" 120 147 click 1
@@ -108,5 +115,6 @@ xdotool key --window "$window" ctrl+a Delete
 settle
 cleared=$(status_mib VmRSS)
 
-printf 'b of %d characters: start %s MiB, paste %s ms, idle %s %% of a core, key %s ms, «Дискриминант» %s ms, peak %s MiB, after clearing b %s MiB\n' \
-    "$n" "$started" "$(ms $pasted)" "$(awk -v r="$idle0" 'BEGIN { printf "%.1f", r / 1e7 }')" "$(ms $key)" "$(ms $command)" "$peak" "$cleared"
+printf 'b of %d characters (%s): start %s MiB, paste %s ms, idle %s %% of a core, key %s ms, «Дискриминант» %s, peak %s MiB, after clearing b %s MiB\n' \
+    "$n" "$text" "$started" "$(ms $pasted)" "$(awk -v r="$idle0" 'BEGIN { printf "%.1f", r / 1e7 }')" "$(ms $key)" \
+    "${command:+$(ms $command) ms}${command:-left out}" "$peak" "$cleared"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's figures, measured in Debian's headless chromium from a server
 // on 127.0.0.1 (the site of scripts/web.sh, build/web or KVUR_SITE):
-//   node bench/web/web_bench.mjs [--busy N]
+//   node bench/web/web_bench.mjs [--busy N] [--form object|line]
 // 1. navigation → ready: from the start of a navigation with empty caches
 //    to window.kvur.ready (module compiled, fonts loaded, window laid out),
 //    and within it the module's start (fetched, compiled, instantiated);
@@ -10,16 +10,19 @@
 //    and bodies, as compressed as the browser asked) from a navigation with
 //    empty caches until the service worker holds the site, per file, and
 //    without the font (fonts/), once the server has compressed the site;
-// 3. one evaluation, {a,b,c} through window.kvur.answer in the page and
-//    through the native kvur-cli --batch --jobs 1 (KVUR_NATIVE_BUILD, build/test)
-//    on the same requests ten times over: medians of interleaved runs, page
-//    and native by turns.
+// 3. an answer through window.kvur.answer in the page and through the
+//    native kvur-cli --batch --jobs 1 (KVUR_NATIVE_BUILD, build/test) on the
+//    same requests ten times over, for each class of coefficients (integers,
+//    decimals of up to 15 digits, exponent forms up to e±300, D overflowing,
+//    non-numbers) and for a mix like real traffic, each request in turn as
+//    an object {a,b,c} and as its line (with --form, all in that form): medians of interleaved runs, page
+//    and native by turns, the ratio of each.
 import { spawnSync } from 'node:child_process';
 import { Worker } from 'node:worker_threads';
 import { kvurCli, launch, nativeEnvironment, openPage, startServer } from '../../tests/web/browser.mjs';
 
 const loads = 15;
-const evaluations = 50000;
+const evaluations = 30000;
 const rounds = 11;
 // Native runs the evaluations this many times over in one process: 50 000
 // lines take it some 15 ms, in which its start and the pipe moved the
@@ -83,20 +86,59 @@ function busyThreads(count) {
   return Array.from({ length: count }, () => new Worker('for (;;);', { eval: true }));
 }
 
-// Evaluations of varied coefficients, the same on every run.
-function requests() {
+// The classes of coefficients, each a maker of one triple from next(), a
+// number in [0, 1); the same on every run.
+const sign = (next) => (next() < 0.5 ? '-' : '');
+const digits = (next, most) => 1 + Math.floor(next() * most);
+const integer = (next) => `${sign(next)}${Math.floor(next() * 10 ** digits(next, 9))}`;
+const decimal = (next) => `${sign(next)}${(next() * 1000).toPrecision(digits(next, 15))}`;
+// An exponent form of up to e±300, E or e: mantissa of up to 15 digits.
+const exponent = (next, low, high) =>
+  `${sign(next)}${(1 + next() * 9).toPrecision(digits(next, 15))}${next() < 0.5 ? 'e' : 'E'}${low + Math.floor(next() * (high - low + 1))}`;
+const notNumbers = ['x', '1..5', '', '1e', '--2', '0x10', '1,5', 'INF', 'NaN', '1 2', '.', 'e5', '+-1', '١'];
+const classes = {
+  integers: (next) => [integer(next), integer(next), integer(next)],
+  decimals: (next) => [decimal(next), decimal(next), decimal(next)],
+  // b² and 4ac stay finite: b up to e150, a and c e150 at most together.
+  exponents: (next) => [exponent(next, -300, 150), exponent(next, -150, 150), exponent(next, -300, 0)],
+  // b² beyond the doubles.
+  overflowing: (next) => [decimal(next), exponent(next, 160, 300), decimal(next)],
+  'non-numbers': (next) => {
+    const triple = [decimal(next), decimal(next), decimal(next)];
+    triple[Math.floor(next() * 3)] = notNumbers[Math.floor(next() * notNumbers.length)];
+    return triple;
+  },
+};
+// Real traffic, by the share of each class.
+const mixShares = { integers: 0.3, decimals: 0.35, exponents: 0.25, overflowing: 0.05, 'non-numbers': 0.05 };
+
+// `evaluations` requests of the class (or of the mix), every other one an
+// object and the others its line.
+function requests(kind) {
   let seed = 12345;
   const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
-  const number = () => `${next() < 0.5 ? '-' : ''}${(next() * 1000).toPrecision(1 + Math.floor(next() * 15))}`;
-  return Array.from({ length: evaluations }, () => ({ a: number(), b: number(), c: number() }));
+  const pick = () => {
+    if (kind !== 'mix') return kind;
+    let share = next();
+    for (const [name, weight] of Object.entries(mixShares)) if ((share -= weight) < 0) return name;
+    return 'decimals';
+  };
+  return Array.from({ length: evaluations }, (_, i) => {
+    const [a, b, c] = classes[pick()](next);
+    const asObject = form === 'object' || (form !== 'line' && i % 2 === 0);
+    return asObject ? { a, b, c } : JSON.stringify({ a, b, c });
+  });
 }
+const lineOf = (request) => (typeof request === 'string' ? request : JSON.stringify(request));
 
-async function pageEvaluation(page, batch) {
-  return page.evaluate((all) => {
+// The answers to the batch that the page holds under `kind`, in µs each.
+async function pageEvaluation(page, kind) {
+  return page.evaluate((name) => {
+    const all = window.benchBatches[name];
     const start = performance.now();
     for (const request of all) window.kvur.answer(request);
     return ((performance.now() - start) * 1000) / all.length;
-  }, batch);
+  }, kind);
 }
 
 function nativeEvaluation(input, first) {
@@ -113,20 +155,28 @@ function nativeEvaluation(input, first) {
   return (run(input) - run(first)) / (evaluations * nativeRepeats - 1);
 }
 
-async function evaluationTimes(browser, url, batch) {
+// For each kind (a class or the mix), the times of page and native and
+// their ratio, round by round.
+async function evaluationTimes(browser, url, kinds) {
   const { page } = await openPage(browser, url);
+  const batches = Object.fromEntries(kinds.map((kind) => [kind, requests(kind)]));
   await page.evaluate((all) => {
-    for (const request of all) window.kvur.answer(request);  // warm-up
-  }, batch.slice(0, 2000));
-  const lines = batch.map((request) => `${JSON.stringify(request)}\n`);
-  const [input, first] = [lines.join('').repeat(nativeRepeats), lines[0]];
-  const times = { page: [], native: [], ratio: [] };
+    window.benchBatches = all;
+    for (const batch of Object.values(all)) for (const request of batch.slice(0, 2000)) window.kvur.answer(request);
+  }, batches);
+  const natives = Object.fromEntries(kinds.map((kind) => {
+    const lines = batches[kind].map((request) => `${lineOf(request)}\n`);
+    return [kind, [lines.join('').repeat(nativeRepeats), lines[0]]];
+  }));
+  const times = Object.fromEntries(kinds.map((kind) => [kind, { page: [], native: [], ratio: [] }]));
   for (let i = 0; i < rounds; i++) {
-    const inPage = await pageEvaluation(page, batch);
-    const natively = nativeEvaluation(input, first);
-    times.page.push(inPage);
-    times.native.push(natively);
-    times.ratio.push(inPage / natively);
+    for (const kind of kinds) {
+      const inPage = await pageEvaluation(page, kind);
+      const natively = nativeEvaluation(...natives[kind]);
+      times[kind].page.push(inPage);
+      times[kind].native.push(natively);
+      times[kind].ratio.push(inPage / natively);
+    }
   }
   return times;
 }
@@ -134,6 +184,9 @@ async function evaluationTimes(browser, url, batch) {
 const busyAt = process.argv.indexOf('--busy');
 const busy = busyAt < 0 ? 0 : Number(process.argv[busyAt + 1]);
 if (!Number.isInteger(busy) || busy < 0) throw new Error('--busy takes a number of threads');
+const formAt = process.argv.indexOf('--form');
+const form = formAt < 0 ? 'both' : process.argv[formAt + 1];
+if (!['both', 'object', 'line'].includes(form)) throw new Error('--form takes object or line');
 
 const { server, url } = await startServer();
 const browser = await launch();
@@ -157,11 +210,15 @@ try {
     await Promise.all(spinning.map((thread) => thread.terminate()));
   }
 
-  const batch = requests();
-  const evaluation = await evaluationTimes(browser, url, batch);
-  console.log(`one evaluation ({a,b,c} → answer), ${evaluations} of them, medians of ${rounds} interleaved runs: ` +
-    `page ${median(evaluation.page).toFixed(2)} µs, native kvur-cli --batch --jobs 1 ${median(evaluation.native).toFixed(2)} µs: ` +
-    `${median(evaluation.ratio).toFixed(2)}× (${spread(evaluation.ratio, '×')}; goal ≤ 2.5×)`);
+  const kinds = [...Object.keys(classes), 'mix'];
+  const evaluation = await evaluationTimes(browser, url, kinds);
+  console.log(`an answer, page against native kvur-cli --batch --jobs 1, ${evaluations} requests of each kind ` +
+    `(${form === 'both' ? 'half objects, half lines' : `as ${form}s`}), medians of ${rounds} interleaved runs:`);
+  for (const kind of kinds) {
+    const { page, native, ratio } = evaluation[kind];
+    console.log(`  ${kind.padEnd(12)} page ${median(page).toFixed(3)} µs, native ${median(native).toFixed(3)} µs: ` +
+      `${median(ratio).toFixed(2)}× (${spread(ratio, '×')}; goal ≤ ${kind === 'mix' ? '2.0' : '2.5'}×)`);
+  }
 } finally {
   await browser.close();
   server.close();

@@ -6,7 +6,9 @@
 // requests (100000 unless given) drawn from SEED (1 unless given): number
 // texts to parse, whole evaluations (near-cancelling, overflowing and
 // underflowing discriminants among them), double bit patterns to format,
-// and now and then a malformed line. The same arguments give the same file
+// and now and then a malformed line; then COUNT / 4 evaluations asking for
+// the roots (the same kinds of evaluation, and the linear case). The same
+// arguments give the same file
 // on every machine, so that builds can be compared by their answers.
 #include <cmath>
 #include <cstdint>
@@ -191,6 +193,32 @@ std::string RandomRequest(Random& random) {
     return std::string(random.Pick(kMalformed));
 }
 
+// (m·x + n·10^-k)² written out, m·m, 2·m·n·10^-k, n·n·10^-2k: D is exactly
+// 0, and in binary fractions often not.
+std::string SquareEvaluation(Random& random, Separator separator) {
+    const uint64_t m = 1 + random.Below(999), n = 1 + random.Below(9999);
+    const int k = random.Between(-20, 20);
+    const auto text = [&](uint64_t whole, int exponent) {
+        return (random.Percent(50) ? "-" : "") + std::to_string(whole) + "e" + std::to_string(exponent);
+    };
+    const std::string b = text(2 * m * n, -k);
+    return EvaluationRequest(std::to_string(m * m), b, std::to_string(n * n) + "e" + std::to_string(-2 * k), separator);
+}
+
+// An evaluation request with "roots":true: RandomEvaluation's kinds of
+// coefficients, exact squares, and now and then a = 0.
+std::string RootsRequest(Random& random) {
+    Separator separator = RandomSeparator(random);
+    const uint64_t roll = random.Below(100);
+    std::string request = roll < 10   ? EvaluationRequest(random.Percent(50) ? "0" : "-0",
+                                                          RandomValueText(random, separator.value_or('.')),
+                                                          RandomValueText(random, separator.value_or('.')), separator)
+                          : roll < 30 ? SquareEvaluation(random, separator)
+                                      : RandomEvaluation(random, separator);
+    request.pop_back();
+    return request + ",\"roots\":true}";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +232,9 @@ int main(int argc, char** argv) {
     if (!WriteExampleRequests(std::cout)) return 1;
     for (unsigned long long i = 0; i < count; ++i) {
         std::cout << RandomRequest(random) << '\n';
+    }
+    for (unsigned long long i = 0; i < count / 4; ++i) {
+        std::cout << RootsRequest(random) << '\n';
     }
     if (!std::cout.flush()) {
         std::cerr << "kvur-make-requests: cannot write the requests\n";

@@ -1,13 +1,15 @@
 # SPDX-License-Identifier: MIT
 """What the screen-reader tests share: starting the window with its
-accessibility on, finding it and its controls on the accessibility bus, and
-pressing a button as a screen reader does."""
+accessibility on, finding it, its controls and its error boxes on the
+accessibility bus, typing into a box and pressing a button as a screen
+reader does."""
 import os
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20  # seconds for the window to appear, and for each wait
 
@@ -15,6 +17,21 @@ TIMEOUT = 20  # seconds for the window to appear, and for each wait
 def start(program):
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     return subprocess.Popen([program], env=environment)
+
+
+def run(program, work):
+    """Starts program, hands work(process, application) the running program
+    and its accessible application, and ends the program; prints each fault
+    that work gives. The exit status: 1 with a fault, else 0."""
+    process = start(program)
+    try:
+        faults = work(process, application_of(process))
+    finally:
+        process.terminate()
+        process.wait()
+    for fault in faults:
+        print("FAIL:", fault, file=sys.stderr)
+    return 1 if faults else 0
 
 
 def application_of(process):
@@ -40,3 +57,52 @@ def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     action.doAction(names.index("Press"))
+
+
+def walk(root):
+    """Every object under root, as a reader visits them: name, role, states.
+    An object that goes while it is visited (a box closing) is left out."""
+    found = []
+    for child in root:
+        try:
+            if child is None:
+                continue
+            child.name, child.getRole(), child.getState()
+            found.append(child)
+            found.extend(walk(child))
+        except GLib.GError:
+            pass
+    return found
+
+
+def boxes(application):
+    """The error boxes showing; one that goes while it is looked at is not."""
+    shown = []
+    for window in application:
+        try:
+            if (window is not None and window.getRole() == pyatspi.ROLE_ALERT
+                    and window.getState().contains(pyatspi.STATE_SHOWING)):
+                shown.append(window)
+        except GLib.GError:
+            pass
+    return shown
+
+
+def message_label(box):
+    """The box's one named label, which holds its message, with its text
+    interface; or what is wrong, as a text."""
+    labels = [o for o in walk(box) if o.getRole() == pyatspi.ROLE_LABEL and o.name]
+    if len(labels) != 1:
+        return f"labels {[o.name for o in labels]}"
+    if "Text" not in labels[0].get_interfaces():
+        return f"a message without a text interface: {labels[0].name!r}"
+    return labels[0]
+
+
+def type_into(box, text):
+    """Replaces the box's text, as a reader does; what the box then holds."""
+    editable = box.queryEditableText()
+    editable.deleteText(0, box.queryText().characterCount)
+    if text:
+        editable.insertText(0, text, len(text))
+    return box.queryText().getText(0, -1)

@@ -7,8 +7,9 @@ Usage: man_page_matches_help.py KVUR_CLI MAN_PAGE
 The page is written from the help (data/help_to_man.py); this reads it back
 as groff draws it. The page may say more, but each part of the help must be
 found in it: every synopsis line, every prose paragraph, every option with
-its description (and no option that the help lacks), every JSON request and
-answer, every exit status with its meaning. The page must also render
+its description (and no option that the help lacks), every row of the
+other tables with its description, every JSON request and answer, every
+exit status with its meaning. The page must also render
 without a warning from groff.
 """
 import re
@@ -59,18 +60,28 @@ def option_entries(lines):
     return [normalized(entry) for entry in entries]
 
 
-def help_options(blocks):
-    """(term, description) of the help's option table: a line that starts
-    with "  -" begins an option, deeper indented lines continue it."""
-    options = []
+def help_rows(blocks):
+    """(term, description) of every row of the help's tables: a line
+    "  TERM  what" begins a row, deeper indented lines below it continue
+    it."""
+    rows, last = [], None
     for block in blocks:
+        last = None
         for line in block.splitlines():
-            option = re.match(r"  (-\S*(?:,? -\S*)*(?: [A-Z]+)?) {2,}(.*)", line)
-            if option:
-                options.append([option.group(1), option.group(2)])
-            elif options and block.startswith("  -") and line.startswith("   "):
-                options[-1][1] += " " + line
-    return [(term, normalized(description)) for term, description in options]
+            row = re.match(r"  (\S.*?) {2,}(\S.*)", line)
+            if line.startswith("   ") and last is not None:
+                last[1] += " " + line
+            elif row:
+                last = [row.group(1), row.group(2)]
+                rows.append(last)
+            else:
+                last = None
+    return [(term, normalized(description)) for term, description in rows]
+
+
+def help_options(blocks):
+    """The rows of the help's option table: those whose term is an option."""
+    return [(term, description) for term, description in help_rows(blocks) if term.startswith("-")]
 
 
 def main(kvur_cli, man_page):
@@ -100,6 +111,12 @@ def main(kvur_cli, man_page):
         expect(len(entry) == 1 and entry[0][len(term):].strip().startswith(description),
                f"option {term!r} described as {description!r}")
     expect(len(entries) == len(help_options(prose)), "no option beyond the help's")
+
+    # The other tables (the batch requests, the classes of failure): each
+    # row's term followed by its description.
+    for term, description in help_rows(prose):
+        if not term.startswith("-"):
+            expect(normalized(f"{term} {description}") in whole, f"row {term!r} with {description!r}")
 
     for block in prose:
         tabular = any(line.startswith("  ") for line in block.splitlines())

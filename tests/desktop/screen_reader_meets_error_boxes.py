@@ -24,7 +24,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from at_spi import TIMEOUT, application_of, find, press, start
+from at_spi import TIMEOUT, application_of, boxes, find, message_label, press, start, type_into, walk
 
 # (a, b, c, what «Дискриминант» answers, what «Корень» answers): a label's
 # text, or the message of an error box.
@@ -49,44 +49,13 @@ CASES = [
 ]
 
 
-def walk(root):
-    """Every object under root, as a reader visits them: name, role, states.
-    An object that goes while it is visited (a box closing) is left out."""
-    found = []
-    for child in root:
-        try:
-            if child is None:
-                continue
-            child.name, child.getRole(), child.getState()
-            found.append(child)
-            found.extend(walk(child))
-        except GLib.GError:
-            pass
-    return found
-
-
-def boxes(application):
-    """The error boxes showing; one that goes while it is looked at is not."""
-    shown = []
-    for window in application:
-        try:
-            if (window is not None and window.getRole() == pyatspi.ROLE_ALERT
-                    and window.getState().contains(pyatspi.STATE_SHOWING)):
-                shown.append(window)
-        except GLib.GError:
-            pass
-    return shown
-
-
 def message_of(box):
     """The box's message, read through the text interface of its one named
     label."""
-    labels = [o for o in walk(box) if o.getRole() == pyatspi.ROLE_LABEL and o.name]
-    if len(labels) != 1:
-        return f"labels {[o.name for o in labels]}"
-    if "Text" not in labels[0].get_interfaces():
-        return f"a message without a text interface: {labels[0].name!r}"
-    return labels[0].queryText().getText(0, -1)
+    label = message_label(box)
+    if isinstance(label, str):
+        return label
+    return label.queryText().getText(0, -1)
 
 
 def close(application, box):
@@ -106,15 +75,6 @@ def wait(answered):
             return found
         time.sleep(0.02)
     return None
-
-
-def type_into(box, text):
-    """Replaces the box's text, as a reader does; what the box then holds."""
-    editable = box.queryEditableText()
-    editable.deleteText(0, box.queryText().characterCount)
-    if text:
-        editable.insertText(0, text, len(text))
-    return box.queryText().getText(0, -1)
 
 
 def answer(application, button, label, expected):

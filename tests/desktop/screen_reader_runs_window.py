@@ -20,7 +20,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-from at_spi import TIMEOUT, application_of, find, press, start
+from at_spi import TIMEOUT, find, press, run
 
 CAPTION = "Программа определения кол-ва корней КВУР"
 
@@ -68,39 +68,31 @@ class Announcements:
         return text in self.texts
 
 
-def main(program):
-    process = start(program)
-    try:
-        application = application_of(process)
-        give_focus(process, application)
-        announcements = Announcements()
-        for name, text in (("a", "1"), ("b", "5"), ("c", "6")):
-            find(application, pyatspi.ROLE_TEXT, name).queryEditableText().setTextContents(text)
+def work_window(process, application):
+    give_focus(process, application)
+    announcements = Announcements()
+    for name, text in (("a", "1"), ("b", "5"), ("c", "6")):
+        find(application, pyatspi.ROLE_TEXT, name).queryEditableText().setTextContents(text)
 
-        faults = []
-        windows = [(w.getRole(), w.name) for w in application]
-        if windows != [(pyatspi.ROLE_FRAME, CAPTION)]:
-            faults.append(f"the windows are {windows}, not the frame «{CAPTION}»")
-        for caption, result in (("Дискриминант", "D=5*5-4*1*6=1"),
-                                ("Корень", "Уравнение имеет два корня")):
-            press(find(application, pyatspi.ROLE_PUSH_BUTTON, caption))
-            if not announcements.wait_for(result):
-                faults.append(f"«{caption}» announced {announcements.texts}, not «{result}»")
-                continue
-            text = find(application, pyatspi.ROLE_NOTIFICATION, result).queryText()
-            if text.getText(0, -1) != result:
-                faults.append(f"«{caption}»: the text interface gives «{text.getText(0, -1)}»")
+    faults = []
+    windows = [(w.getRole(), w.name) for w in application]
+    if windows != [(pyatspi.ROLE_FRAME, CAPTION)]:
+        faults.append(f"the windows are {windows}, not the frame «{CAPTION}»")
+    for caption, result in (("Дискриминант", "D=5*5-4*1*6=1"),
+                            ("Корень", "Уравнение имеет два корня")):
+        press(find(application, pyatspi.ROLE_PUSH_BUTTON, caption))
+        if not announcements.wait_for(result):
+            faults.append(f"«{caption}» announced {announcements.texts}, not «{result}»")
+            continue
+        text = find(application, pyatspi.ROLE_NOTIFICATION, result).queryText()
+        if text.getText(0, -1) != result:
+            faults.append(f"«{caption}»: the text interface gives «{text.getText(0, -1)}»")
 
-        focus = focused(application)
-        if focus is None or focus.name != "a":
-            faults.append(f"the focus is on {focus}, not in the box a")
-    finally:
-        process.terminate()
-        process.wait()
-    for fault in faults:
-        print("FAIL:", fault, file=sys.stderr)
-    return 1 if faults else 0
+    focus = focused(application)
+    if focus is None or focus.name != "a":
+        faults.append(f"the focus is on {focus}, not in the box a")
+    return faults
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(run(sys.argv[1], work_window))

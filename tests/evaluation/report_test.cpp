@@ -108,6 +108,26 @@ TEST(RootVerdict, OrdersAsTheWidenedValueDoes) {
     }
 }
 
+// The verdict as a value names the text of its sign.
+TEST(RootVerdict, ValueNamesItsText) {
+    const struct {
+        double d;
+        Verdict verdict;
+        const std::string& text;
+    } cases[] = {
+        {1, Verdict::TwoRoots, kTwoRoots},
+        {0, Verdict::OneRoot, kOneRoot},
+        {-0.0, Verdict::OneRoot, kOneRoot},
+        {-1, Verdict::NoRoots, kNoRoots},
+        {std::numeric_limits<double>::quiet_NaN(), Verdict::NoRoots, kNoRoots},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        EXPECT_EQ(VerdictOf(c.d), c.verdict);
+        EXPECT_EQ(VerdictText(c.verdict), c.text);
+    }
+}
+
 // The lengths in characters guard the verdicts against a lost or an added
 // blank, apart from the texts above.
 TEST(RootVerdict, TextsHaveTheirLengths) {

@@ -74,6 +74,7 @@ TYPED_TEST(UInt128Known, ShiftsAcrossTheHalves) {
     for (const Case& c : cases) {
         EXPECT_EQ(Split(x << c.n), c.left) << "<< " << c.n;
         EXPECT_EQ(Split(x >> c.n), c.right) << ">> " << c.n;
+        EXPECT_EQ(x.LowShiftedRight(c.n), c.right.low) << ">> " << c.n;
     }
     T y = T{1};
     y <<= 64;
@@ -187,6 +188,8 @@ TEST(UInt128Portable, ShiftsAsTheCompilersType) {
         for (int n = 0; n < 128; ++n) {
             ASSERT_EQ(Split(Portable(x) << n), Split(Native(x) << n)) << n;
             ASSERT_EQ(Split(Portable(x) >> n), Split(Native(x) >> n)) << n;
+            ASSERT_EQ(Portable(x).LowShiftedRight(n), (Native(x) >> n).Low()) << n;
+            ASSERT_EQ(Native(x).LowShiftedRight(n), (Native(x) >> n).Low()) << n;
         }
     }
 }

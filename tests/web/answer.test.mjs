@@ -152,6 +152,8 @@ test('an evaluation request object gets the answer of its line, whatever its key
     { a: '1', b: '2', c: '3', separator: 'e' },
     { a: '1', b: '2', c: '3', separator: '٫' },
     { a: '1', b: '٣', c: '3' },
+    { a: 'é', b: '1', c: '\u{1f600}' },
+    { a: '1', b: '2', c: '3', separator: '\u{1f600}' },
     { a: '1\n', b: '2', c: '3' },
     { a: '1', b: '2\u0000', c: '3' },
     { a: 'x', b: 'y', c: '1e5000' },
@@ -167,4 +169,58 @@ test('an evaluation request object gets the answer of its line, whatever its key
   const answered = await page.evaluate((all) => all.map((request) => window.kvur.answer(request)), requests);
   assert.deepEqual(answered.map((answer) => Object.entries(answer)), expected.map((answer) => Object.entries(answer)));
   assert.deepEqual(errors, []);
+});
+
+test('an evaluation line gets the answer of kvur-cli, as a string and as bytes', async () => {
+  const { page, errors } = await openPage(served.browser, served.url);
+  const lines = [
+    '{"a":"1","b":"5","c":"6"}',
+    ' {"c":"6", "a":"1","b":"5"} ',
+    '{"a":"\\u0031","b":"5","c":"6"}',            // escapes in the texts and the report
+    '{"a":"1","b":"\\u00e9","c":"6"}',            // the failure's message not ASCII
+    '{"a":"1","b":"2\\u0000","c":"3"}',          // a NUL in the message
+    '{"a":"1,5","b":"0","c":"1","separator":"\\u002c"}',
+    '{"a":"1","b":"0","c":"1","separator":"\\u0022"}',  // a separator that JSON escapes
+    '{"a":"1","b":"0","c":"1","separator":"e"}',   // refused
+    '{"a":"x","b":"1","c":"1"}',
+    '{"a":"1","b":"1e200","c":"1"}',
+    '{"a":"1","b":"2","c":"1"}',
+    '{"a":"1","b":"0","c":"1"}',
+    '{"a":"1","b":"1e309","c":"1"}',
+    '{"a":"1","b":"5"}',
+    '{"a":"1","b":"5","c":"6","format":"3ff0000000000000"}',
+    '{"parse":"1.5"}',
+    '{"format":"3ff8000000000000","separator":","}',
+    '{"a":"٣","b":"1","c":"1"}',
+  ];
+  const expected = nativeAnswers(lines);
+  const answered = await page.evaluate((all) => all.map((line) =>
+    [window.kvur.answer(line), window.kvur.answer(new TextEncoder().encode(line))]), lines);
+  const entries = (answer) => Object.entries(answer);
+  assert.deepEqual(answered.map(([text]) => entries(text)), expected.map(entries));
+  assert.deepEqual(answered.map(([, bytes]) => entries(bytes)), expected.map(entries));
+  assert.deepEqual(errors, []);
+});
+
+// A browser without WebAssembly's string builtins: the page then makes its
+// strings from arrays of character codes.
+const withoutStringBuiltins = (page) => page.evaluateOnNewDocument(() => {
+  const { compile } = WebAssembly;
+  WebAssembly.compile = (bytes, options) => compile(bytes);
+});
+
+test('a result of hundreds of kilobytes is answered whole, with and without string builtins', { timeout: 60_000 }, async () => {
+  const requests = [
+    { a: 'x'.repeat(300000), b: '1', c: '1' },  // its message
+    { a: '1', b: `${'0'.repeat(150000)}5`, c: '6' },  // its report
+  ];
+  const expected = nativeAnswers(requests.map((request) => JSON.stringify(request)));
+  for (const before of [undefined, withoutStringBuiltins]) {
+    const { page, errors } = await openPage(served.browser, served.url, { before });
+    const answered = await page.evaluate((all) => all.flatMap((request) =>
+      [window.kvur.answer(request), window.kvur.answer(JSON.stringify(request))]), requests);
+    assert.deepEqual(answered, expected.flatMap((answer) => [answer, answer]));
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
 });

@@ -223,6 +223,9 @@ describe('commands', () => {
       [['1', '1e200', '1'], 'Button1', 'Floating point overflow.'],
       [['1', '1e200', '1'], 'Button2', 'Floating point overflow.'],
       [['1', 'ёж', '1'], 'Button1', "'ёж' is not a valid floating point value."],
+      [['1', '\u{1f600}\u07ff', '1'], 'Button2', "'\u{1f600}\u07ff' is not a valid floating point value."],
+      // A lone surrogate goes in as U+FFFD, as UTF-8 has no other way for it.
+      [['x\ud800', '1', '1'], 'Button1', "'x\ufffd' is not a valid floating point value."],
     ];
     for (const [[a, b, c], button, message] of cases) {
       await fill(a, b, c);

@@ -14,7 +14,11 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QProxyStyle>
+#include <QTextCharFormat>
 
+#include <climits>
+#include <memory>
 #include <optional>
 
 using kvur::forms::KeptForUndoCharacters;
@@ -59,6 +63,80 @@ bool PickFromMenu(TEdit* box, const QString& name) {
     QApplication::sendEvent(box, &event);
     return picked;
 }
+
+// An input method's event: a preedit text with its attributes, and a
+// commit that replaces `replacementLength` characters from
+// `replacementStart`, counted from the caret.
+struct InputMethodEdit {
+    QString preedit;
+    QList<QInputMethodEvent::Attribute> attributes;
+    QString commit;
+    int replacementStart = 0;
+    int replacementLength = 0;
+};
+
+InputMethodEdit Preedit(const QString& text, const QList<QInputMethodEvent::Attribute>& attributes = {}) {
+    return {text, attributes, {}, 0, 0};
+}
+
+InputMethodEdit Commit(const QString& text, int replacementStart = 0, int replacementLength = 0) {
+    return {{}, {}, text, replacementStart, replacementLength};
+}
+
+// A preedit text's characters from `start` drawn on a red ground.
+QInputMethodEvent::Attribute RedFrom(int start, int length) {
+    QTextCharFormat format;
+    format.setBackground(Qt::red);
+    return {QInputMethodEvent::TextFormat, start, length, format};
+}
+
+QInputMethodEvent::Attribute CaretAt(int start) { return {QInputMethodEvent::Cursor, start, 1, {}}; }
+
+QInputMethodEvent::Attribute Selecting(int start, int length) {
+    return {QInputMethodEvent::Selection, start, length, {}};
+}
+
+// What the box holds and shows after `edit`, sent to it: its text, caret
+// and selection, the caret's rectangle and its picture.
+struct Shown {
+    QString text;
+    int cursor;
+    int anchor;
+    QRect caret;
+    QImage picture;
+    bool errorBox;
+};
+
+Shown AfterInputMethod(TEdit* box, const InputMethodEdit& edit) {
+    box->setText(QStringLiteral("12345678901234567890123"));
+    box->setCursorPosition(20);
+    QInputMethodEvent event(edit.preedit, edit.attributes);
+    event.setCommitString(edit.commit, edit.replacementStart, edit.replacementLength);
+    const std::shared_ptr<bool> errorBox =
+        OnShown<QMessageBox>(&QApplication::activeModalWidget, [](QMessageBox& shown) { shown.close(); }, 50);
+    QApplication::sendEvent(box, &event);
+    const int begin = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    const int end = begin + box->selectionLength();
+    const int anchor = box->cursorPosition() == begin ? end : begin;
+    return {box->text(), box->cursorPosition(), anchor, box->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+            box->grab().toImage(), *errorBox};
+}
+
+// A style that counts what the box asks of it: the box asks for its text's
+// rectangle (SE_LineEditContents and the frame's width) before it lays out
+// anything, so no question means no layout.
+class CountingStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+    mutable int asked = 0;
+};
 
 }  // namespace
 
@@ -219,6 +297,27 @@ private slots:
         }
     }
 
+    // Undo from a text of more than KeptForUndoCharacters (a paste that
+    // makes it so) keeps one step to redo, and the paste redone can be
+    // undone and redone again.
+    void redoAfterUndoFromMegabytes() {
+        const QString digits = Digits(13);
+        const QString pasted = Digits(KeptForUndoCharacters - 12);
+        box->setText(digits);
+        QGuiApplication::clipboard()->setText(pasted);
+        Press(box, QKeySequence::Paste);
+        QVERIFY(box->text().size() > KeptForUndoCharacters);
+        for (int turn = 0; turn < 2; ++turn) {
+            Press(box, QKeySequence::Undo);
+            QCOMPARE(box->text(), digits);
+            Press(box, QKeySequence::Redo);
+            QCOMPARE(box->text(), digits + pasted);
+            QCOMPARE(box->cursorPosition(), box->text().size());
+        }
+        Press(box, QKeySequence::Redo);
+        QCOMPARE(box->text(), digits + pasted);
+    }
+
     // The keypad's decimal key types the program's separator, whatever the
     // layout gives it; the main keyboard's keys type themselves, and a key
     // with no meaning types nothing.
@@ -335,6 +434,52 @@ private slots:
         QCOMPARE(box->inputMethodQuery(Qt::ImCursorPosition).toInt(), 4);
     }
 
+    // Ranges that reach past the preedit text or the box's text, or that
+    // overflow an int when added up, are cut to what is there or dropped:
+    // each hostile event does what its sane twin does, changes no text
+    // that it does not name, and brings up no error box.
+    void hostileInputMethodEvents() {
+        constexpr int most = INT_MAX;
+        constexpr int least = INT_MIN;
+        const struct {
+            const char* name;
+            InputMethodEdit hostile;
+            InputMethodEdit sane;
+        } cases[] = {
+            {"format from -5, 2^31-1 long", Preedit("34", {RedFrom(-5, most)}), Preedit("34", {RedFrom(0, 2)})},
+            {"format from 1, 2^31-1 long", Preedit("34", {RedFrom(1, most)}), Preedit("34", {RedFrom(1, 1)})},
+            {"format from 2^31-1", Preedit("34", {RedFrom(most, most)}), Preedit("34")},
+            {"format from -2^31", Preedit("34", {RedFrom(least, 1)}), Preedit("34")},
+            {"format of negative length", Preedit("34", {RedFrom(2, -5)}), Preedit("34")},
+            {"caret at 2^31-1", Preedit("34", {CaretAt(most)}), Preedit("34")},
+            {"caret at -2^31", Preedit("34", {CaretAt(least)}), Preedit("34")},
+            {"replacement from 2^31-1", Commit("x", most, 1), Commit("x")},
+            {"replacement from -2^31", Commit("x", least, 1), Commit("x")},
+            {"replacement 2^31-1 long", Commit("x", 0, most), Commit("x", 0, 3)},
+            {"replacement from -5, 2^31-1 long", Commit("x", -5, most), Commit("x", -5, 8)},
+            {"removal 2^31-1 long", Commit("", -1, most), Commit("", -1, 4)},
+            {"removal from 2^31-1", Commit("", most, most), Commit("")},
+            {"selection from 2^31-1", Preedit("", {Selecting(most, most)}), Preedit("")},
+            {"selection from 5, 2^31-1 long", Preedit("", {Selecting(5, most)}), Preedit("", {Selecting(5, 18)})},
+            {"selection from 5, -2^31 long", Preedit("", {Selecting(5, least)}), Preedit("", {Selecting(5, -5)})},
+        };
+        for (const auto& edit : cases) {
+            const Shown hostile = AfterInputMethod(box, edit.hostile);
+            const Shown sane = AfterInputMethod(box, edit.sane);
+            QVERIFY2(!hostile.errorBox, edit.name);
+            QVERIFY2(hostile.text == sane.text, edit.name);
+            QVERIFY2(hostile.cursor == sane.cursor && hostile.anchor == sane.anchor, edit.name);
+            QVERIFY2(hostile.caret == sane.caret, edit.name);
+            QVERIFY2(hostile.picture == sane.picture, edit.name);
+        }
+        // The sane twins do what they name.
+        QCOMPARE(AfterInputMethod(box, Commit("x", 0, 3)).text, QString("12345678901234567890x"));
+        QCOMPARE(AfterInputMethod(box, Commit("x")).text, QString("12345678901234567890x123"));
+        const Shown plain = AfterInputMethod(box, Preedit("34"));
+        QVERIFY(AfterInputMethod(box, Preedit("34", {RedFrom(0, 2)})).picture != plain.picture);
+        QVERIFY(AfterInputMethod(box, Preedit("34", {CaretAt(0)})).caret != plain.caret);
+    }
+
     // Text dropped on the box is inserted where it falls, as one step.
     void drop() {
         box->setText("12");
@@ -370,6 +515,73 @@ private slots:
         QCOMPARE(described->text(QAccessible::Value), QString("345"));
         Press(box, QKeySequence::Undo);
         QCOMPARE(box->text(), QString("12"));
+    }
+
+    // Offsets past the text have no character: their rectangle is empty and
+    // costs nothing (nothing is asked of the style, so nothing is laid
+    // out), as a screen reader's range over 0…2^31-1 asks every one of them.
+    void screenReaderOffsetsPastTheText() {
+        box->setText(QStringLiteral("12345"));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        CountingStyle style;
+        box->setStyle(&style);
+        for (const int offset : {5, 6, INT_MAX, -1, INT_MIN}) {
+            style.asked = 0;
+            QCOMPARE(text->characterRect(offset), QRect());
+            QCOMPARE(style.asked, 0);
+        }
+        style.asked = 0;
+        QVERIFY(!text->characterRect(4).isEmpty());
+        QVERIFY(style.asked > 0);
+        box->setStyle(nullptr);
+    }
+
+    // The view lays out at most a few thousand characters from its first,
+    // however little room they take: after a mebibyte of characters that
+    // draw nothing, a digit is out of view (its rectangle empty), found so
+    // without laying anything out, while the characters at the start are
+    // in view.
+    void viewOfCharactersThatDrawNothing() {
+        box->setText(QString(1 << 20, QChar(0x200B)) + u'5');
+        box->setCursorPosition(0);
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        CountingStyle style;
+        box->setStyle(&style);
+        QCOMPARE(text->characterRect(1 << 20), QRect());
+        QCOMPARE(style.asked, 0);
+        QVERIFY(!text->characterRect(0).isEmpty());
+        box->setStyle(nullptr);
+    }
+
+    // Attribute runs end within the text, and selections whose ends lie far
+    // outside it are cut to it before their length is taken.
+    void screenReaderRangesStayInTheText() {
+        box->setText(QStringLiteral("12345"));
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        const struct {
+            int offset, start, end;
+        } runs[] = {{0, 0, 5}, {4, 0, 5}, {5, 5, 5}, {INT_MAX, 5, 5}, {-1, 0, 0}, {INT_MIN, 0, 0}};
+        for (const auto& run : runs) {
+            int start = -2, end = -2;
+            text->attributes(run.offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(run.start, run.end));
+        }
+        const struct {
+            int start, end;  // asked for
+            int anchor, cursor;
+        } selections[] = {
+            {INT_MIN, INT_MAX, 0, 5}, {2, INT_MAX, 2, 5}, {INT_MAX, 1, 5, 1}, {INT_MAX, INT_MIN, 5, 0}, {-5, -1, 0, 0},
+        };
+        for (const auto& selection : selections) {
+            box->deselect();
+            text->setSelection(0, selection.start, selection.end);
+            QCOMPARE(box->cursorPosition(), selection.cursor);
+            QCOMPARE(box->selectionLength(), std::abs(selection.cursor - selection.anchor));
+            int start = -2, end = -2;
+            text->selection(0, &start, &end);
+            const auto [begin, finish] = std::minmax(selection.anchor, selection.cursor);
+            QCOMPARE(std::pair(start, end), std::pair(begin, finish));
+        }
     }
 };
 

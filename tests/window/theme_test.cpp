@@ -7,8 +7,6 @@
 #include "window/forms/colors.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleFactory>
 
 #include <memory>
 
@@ -18,20 +16,6 @@ using kvur::forms::LegibleTextColor;
 using kvur::forms::TLabel;
 
 namespace {
-
-// Fusion's colours turned dark, as desktops' dark schemes do: light text on
-// dark windows, boxes and buttons.
-QPalette DarkPalette(const QColor& windowText) {
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
-    QPalette dark = fusion->standardPalette();
-    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::WindowText, windowText);
-    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::ButtonText, Qt::white);
-    return dark;
-}
 
 // Form1 as read under `palette`.
 std::unique_ptr<TForm1> FormUnder(const QPalette& palette) {

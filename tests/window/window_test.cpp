@@ -6,8 +6,23 @@
 #include <QEvent>
 #include <QFile>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
+#include <memory>
 #include <utility>
+
+QPalette DarkPalette(const QColor& windowText) {
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QPalette dark = fusion->standardPalette();
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, windowText);
+    dark.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    return dark;
+}
 
 kvur::forms::TApplication& Application() { return *static_cast<kvur::forms::TApplication*>(qApp); }
 

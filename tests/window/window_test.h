@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <QTest>
 
@@ -47,6 +48,10 @@ private:
 
 // What the window shows, read back from the screen.
 QImage GrabWindow(QWidget& window);
+
+// Fusion's colours turned dark, as desktops' dark schemes do: light text on
+// dark windows, boxes and buttons; `windowText` the windows' text.
+QPalette DarkPalette(const QColor& windowText);
 
 // The form's colour clMoneyGreen, as it is drawn.
 inline const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);

@@ -4,6 +4,7 @@
 // separator follows the browser's language, read again when it changes.
 import form from '../form.js';
 import { loadModule } from './module.js';
+import { buildRootsSection } from './roots.js';
 import { buildWindow } from './window.js';
 
 // The decimal point of the browser's preferred languages, as text.
@@ -39,7 +40,9 @@ async function start() {
   });
   const loading = Promise.all([module, loadFonts()]);
   const kvur = {};
-  buildWindow(form, kvur, document.getElementById('Form1'), document.getElementById('ErrorBox'));
+  const client = document.getElementById('Form1');
+  buildWindow(form, kvur, client, document.getElementById('ErrorBox'));
+  const showRoots = buildRootsSection(form, client);
   const [loaded] = await loading;
   let separatorRead = false;
   const readSeparator = () => {
@@ -54,9 +57,12 @@ async function start() {
       separatorFirst();
       return loaded.answer(request);
     },
+    // Each command shows its roots below the form, unless it failed.
     solve(a, b, c) {
       separatorFirst();
-      return loaded.solve(a, b, c);
+      const answer = loaded.solve(a, b, c);
+      if (!answer.error) showRoots(loaded.explain(a, b, c));
+      return answer;
     },
   });
   window.addEventListener('languagechange', readSeparator);

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The evaluation in WebAssembly (kvur-module.wasm): one instance for the
 // window's buttons and for window.kvur.answer alike. Texts go in and come
-// out as UTF-8.
+// out as UTF-8; what each call gives and where its result lies is the
+// module's declared interface (web/module/module_interface.h), whose
+// constants the build writes into module_interface.js.
 import createKvurModule from '../kvur-module.js';
+import { explainer } from './roots.js';
+import { answered, resultPlaceWord, solvedAnswer, verdictCount } from './module_interface.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -39,12 +43,9 @@ function evaluationTexts(request) {
   return texts;
 }
 
-// The three verdicts' places, as kvur_solve gives them.
-const verdictCount = 3;
-// kvur_solve's other results (web/module/module.cpp).
-const failed = 3;
-const ownSeparatorRefused = 4;
-// Far below the longest request line: texts of this size need no check.
+// Texts of at most this many characters, and results of at most this many
+// bytes, go by the page's own loops: far below the longest request line,
+// and within what String.fromCharCode takes as arguments.
 const shortTexts = 1 << 16;
 
 // The line of a request object, as kvur-cli --batch would read it; null
@@ -68,7 +69,8 @@ function requestLine(request) {
 // The array is kept from call to call, grown for a longer string: a new one
 // for each would leave the collector some 4% of an answer's time more.
 // It reads where the result lies and its size from the module's memory
-// too (kvur_result_place), which saves the page two calls for them.
+// too (the result place's first two words), which saves the page two
+// calls for them.
 //   resultString(place) → 'D=1' where the memory holds 44 3d 31 at the
 //   result's place
 // Its module, in the text format:
@@ -154,6 +156,43 @@ function resultStrings(compiled, memory) {
   }
 }
 
+// A text's code point at i, a lone surrogate as U+FFFD, as TextEncoder
+// reads it.
+function codePointAt(text, i) {
+  const code = text.codePointAt(i);
+  return code >= 0xd800 && code <= 0xdfff ? 0xfffd : code;
+}
+const utf8Length = (code) => (code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4);
+
+// The bytes of a text in UTF-8, as TextEncoder writes them.
+//   utf8Size('x١') → 3
+function utf8Size(text) {
+  let size = 0;
+  for (let i = 0; i < text.length; i++) {
+    const code = codePointAt(text, i);
+    size += utf8Length(code);
+    if (code >= 0x10000) i++;
+  }
+  return size;
+}
+
+// The text in UTF-8 into `heap` from `at` on; where it ends.
+function writeUtf8(text, heap, at) {
+  for (let i = 0; i < text.length; i++) {
+    const code = codePointAt(text, i);
+    const length = utf8Length(code);
+    if (length === 1) {
+      heap[at++] = code;
+      continue;
+    }
+    if (code >= 0x10000) i++;
+    // The lead byte's marks and the bits it holds, then six bits a byte.
+    heap[at++] = ((0xf00 >> length) & 0xff) | (code >> (6 * (length - 1)));
+    for (let shift = 6 * (length - 2); shift >= 0; shift -= 6) heap[at++] = 0x80 | ((code >> shift) & 0x3f);
+  }
+  return at;
+}
+
 export async function loadModule() {
   const latin1Module = compileLatin1();
   const module = await createKvurModule();
@@ -185,16 +224,21 @@ export async function loadModule() {
   const sizes = [0, 0, 0, 0];
   // Texts (four at most) one after another into the input: `sizes`. Where
   // the memory is short, the module knows it and says so. With
-  // `asciiOnly`, null at a text that is not ASCII.
-  function putTexts(texts, asciiOnly = false) {
+  // `wellFormedOnly`, null for a text with a lone surrogate, which UTF-8
+  // cannot hold as it is.
+  const wellFormed = (texts) => texts.every((text) => text.isWellFormed());
+  function putTexts(texts, wellFormedOnly = false) {
     let total = 0;
     for (const text of texts) total += text.length;
     const at = module._kvur_input(total);
-    if (at && !writeAscii(texts, at)) return asciiOnly ? null : putEncoded(texts);
+    if (at && !writeAscii(texts, at)) return wellFormedOnly && !wellFormed(texts) ? null : putEncoded(texts);
     for (let i = 0; i < texts.length; i++) sizes[i] = texts[i].length;
     return sizes;
   }
   function putEncoded(texts) {
+    let length = 0;
+    for (const text of texts) length += text.length;
+    if (length <= shortTexts) return putUtf8(texts);
     const parts = texts.map((text) => encoder.encode(text));
     let total = 0;
     for (let i = 0; i < parts.length; i++) {
@@ -205,6 +249,21 @@ export async function loadModule() {
     if (at) writeBytes(parts, at);
     return sizes;
   }
+  // Short texts encoded here: a TextEncoder call costs about a microsecond
+  // whatever the text's length.
+  function putUtf8(texts) {
+    let total = 0;
+    for (let i = 0; i < texts.length; i++) {
+      sizes[i] = utf8Size(texts[i]);
+      total += sizes[i];
+    }
+    let at = module._kvur_input(total);
+    if (!at) return sizes;
+    const heap = module.HEAPU8;
+    for (const text of texts) at = writeUtf8(text, heap, at);
+    return sizes;
+  }
+
   // A request line into the module's room for it; a line that it cannot
   // take (too long, or the memory is short) is answered as such.
   function putRequestBytes(bytes, size) {
@@ -217,20 +276,32 @@ export async function loadModule() {
     // any: the largest size the module's size_t holds.
     const at = module._kvur_request(text?.length ?? 0xffffffff);
     if (!at || writeAscii([text], at)) return;
-    const bytes = encoder.encode(escapeLoneSurrogates(text));
-    putRequestBytes(bytes, bytes.length);
+    const line = escapeLoneSurrogates(text);
+    if (line.length > shortTexts) {
+      const bytes = encoder.encode(line);
+      putRequestBytes(bytes, bytes.length);
+      return;
+    }
+    const room = module._kvur_request(utf8Size(line));
+    if (room) writeUtf8(line, module.HEAPU8, room);
   }
 
-  const result = (at) => module.HEAPU8.subarray(at, at + module._kvur_result_size());
-  const take = (at) => decoder.decode(result(at));
+  // Where the last result lies: the result place's words, in memory that
+  // stays put (the memory's view is read again, as it may have grown).
+  const place = module._kvur_result_place();
+  const placeWord = (word) => module.HEAPU32[(place >> 2) + word];
+  function takeUtf8() {
+    const at = placeWord(resultPlaceWord.at);
+    return decoder.decode(module.HEAPU8.subarray(at, at + placeWord(resultPlaceWord.size)));
+  }
   // A result of ASCII only: its bytes are its character codes. Where the
   // browser has no string builtins for WebAssembly, they are gathered in an
   // array of their own, which String.fromCharCode takes faster than a view
   // of the memory or a TextDecoder call.
   const codes = [];
   function takeCodes() {
-    const at = module._kvur_result();
-    const size = module._kvur_result_size();
+    const at = placeWord(resultPlaceWord.at);
+    const size = placeWord(resultPlaceWord.size);
     const heap = module.HEAPU8;
     codes.length = size;
     for (let i = 0; i < size; i++) codes[i] = heap[at + i];
@@ -239,37 +310,45 @@ export async function loadModule() {
   // The module's memory is its one export of that kind.
   const resultString = resultStrings(await latin1Module,
     Object.values(module.asm).find((value) => value instanceof WebAssembly.Memory));
-  const resultPlace = module._kvur_result_place();
-  const takeAscii = resultString ? () => resultString(resultPlace) : takeCodes;
-  const takeResult = () => take(module._kvur_result());
-  const verdicts = Array.from({ length: verdictCount }, (_, place) => take(module._kvur_verdict(place)));
+  const takeAscii = resultString ? () => resultString(place) : takeCodes;
+  // The last result's string, by the fastest way its bytes allow. A long
+  // one goes to TextDecoder, whose cost is then its bytes': the string
+  // maker would keep an array of two bytes a character for it (and
+  // takeCodes an array of numbers).
+  const takeResult = () => (placeWord(resultPlaceWord.ascii) && placeWord(resultPlaceWord.size) <= shortTexts
+    ? takeAscii() : takeUtf8());
+  const verdicts = Array.from({ length: verdictCount }, (_, verdict) => {
+    module._kvur_verdict(verdict);
+    return takeUtf8();
+  });
 
-  // kvur_solve's result as the answer object to the request {a, b, c}
-  // (texts[3] its separator); `read` takes the evaluation's result. Null
-  // where the request's line has to be answered instead: with `asciiOnly`,
-  // for a text that is not ASCII, and for a separator that the line's
-  // answer refuses.
-  function solved(texts, read, asciiOnly) {
-    if (!putTexts(texts, asciiOnly)) return null;
-    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
-    if (status === ownSeparatorRefused) return null;
-    if (status === failed) {
-      const text = takeResult();
-      const classSize = module._kvur_failure_class_size();
+  // The answer object to what a call answered (`status`), from its result:
+  // the solved fields and the verdict, the failure, or the JSON answer.
+  function answerOf(status) {
+    const text = takeResult();
+    if (status === answered.json) return JSON.parse(text);
+    if (status === answered.failed) {
+      const classSize = placeWord(resultPlaceWord.classSize);
       return { error: text.slice(0, classSize), message: text.slice(classSize) };
     }
-    const text = read();
-    return {
-      a: text.slice(0, 16), b: text.slice(16, 32), c: text.slice(32, 48), d: text.slice(48, 64),
-      report: text.slice(64), verdict: verdicts[status],
-    };
+    return solvedAnswer(text, verdicts[status]);
   }
-  // Short ASCII texts (ASCII is checked as they are written) give a
-  // report of ASCII.
+
+  // kvur_solve's answer object to the request {a, b, c} (texts[3] its
+  // separator). Null where the request's line has to be answered instead:
+  // with `wellFormedOnly`, for a text with a lone surrogate (which the
+  // line escapes), and for a separator that the line's answer refuses.
+  function solved(texts, wellFormedOnly) {
+    if (!putTexts(texts, wellFormedOnly)) return null;
+    const status = module._kvur_solve(sizes[0], sizes[1], sizes[2], texts.length > 3);
+    return status === answered.lineNeeded ? null : answerOf(status);
+  }
+  // Short texts: their line would be far within the longest line, and its
+  // reader would decode the very UTF-8 bytes that the texts are put as.
   function answerEvaluation(texts) {
     let total = 0;
     for (const text of texts) total += text.length;
-    return total <= shortTexts ? solved(texts, takeAscii, true) : null;
+    return total <= shortTexts ? solved(texts, true) : null;
   }
 
   return {
@@ -280,6 +359,12 @@ export async function loadModule() {
     //   {parse: '1.5'} → {value: '3fff:c000000000000000'}
     //   'not json' → {error: 'BadRequest', message: …}
     answer(request) {
+      // A line first, on a way of its own: each way then sees requests of
+      // one kind, which the engine compiles better than both together.
+      if (typeof request === 'string') {
+        putRequestText(request);
+        return answerOf(module._kvur_answer());
+      }
       const texts = evaluationTexts(request);
       const answer = texts && answerEvaluation(texts);
       if (answer) return answer;
@@ -288,23 +373,25 @@ export async function loadModule() {
       } else if (request instanceof Uint8Array) {
         throw new TypeError('window.kvur.answer: an object that poses as a Uint8Array is no request');
       } else {
-        putRequestText(typeof request === 'string' ? request : requestLine(request));
+        putRequestText(requestLine(request));
       }
-      return JSON.parse(take(module._kvur_answer()));
+      return answerOf(module._kvur_answer());
     },
     // The window's commands on the coefficients' texts: the answer to the
     // request {a, b, c}.
-    solve: (a, b, c) => solved([a, b, c], takeResult, false),
+    solve: (a, b, c) => solved([a, b, c], false),
     // A failure's message as the error box shows it: "'x' is not a valid
     // floating point value" → "… value."
     errorBoxText(message) {
       putTexts([message]);
-      return take(module._kvur_error_box_text());
+      module._kvur_error_box_text();
+      return takeResult();
     },
     // The browser's decimal point ("," or "٫") taken by the desktop's rule.
     useDecimalSeparator(decimal) {
       putTexts([decimal]);
       module._kvur_use_decimal_separator();
     },
+    explain: explainer(module),
   };
 }

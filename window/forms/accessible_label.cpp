@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/accessible_label.h"
 
-#include "evaluation/elide.h"
+#include "window/forms/elided_text.h"
 #include "window/forms/label.h"
 #include "window/forms/read_only_text.h"
 
@@ -66,10 +66,7 @@ QAccessibleInterface* DescribeLabel(const QString&, QObject* object) {
 
 }  // namespace
 
-QString AccessibleName(const QString& caption) {
-    if (caption.size() <= static_cast<qsizetype>(MaxAccessibleNameCharacters)) return caption;
-    return QString::fromStdString(ElideMiddle(caption.toStdString(), MaxAccessibleNameCharacters));
-}
+QString AccessibleName(const QString& caption) { return ElidedInMiddle(caption, MaxAccessibleNameCharacters); }
 
 void InstallLabelAccessibility() { QAccessible::installFactory(DescribeLabel); }
 

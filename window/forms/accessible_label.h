@@ -5,7 +5,7 @@
 // static text named by its caption ("a*x^2+b*x+c=0" → label "a*x^2+b*x+c=0").
 // Its text interface holds the whole caption, so that a reader can go over
 // it and spell it out; the name of a caption of more than
-// MaxAccessibleNameCharacters is shortened in its middle (evaluation/elide.h), so that
+// MaxAccessibleNameCharacters is shortened in its middle (elided_text.h), so that
 // a report of megabytes is not sent whole with every change.
 //
 // A live label is one whose caption tells the user something new each time

@@ -81,6 +81,12 @@ QAccessibleInterface* DescribeWindowPart(const QString&, QObject* object) {
 
 void InstallWindowAccessibility() { QAccessible::installFactory(DescribeWindowPart); }
 
-void OfferMessageText(QMessageBox& box, const QString& message) { box.setProperty(kMessage, message); }
+void OfferMessageText(QMessageBox& box, const QString& message) {
+    box.setProperty(kMessage, message);
+    auto* label = box.findChild<QLabel*>(kMessageLabel);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QAccessibleTextInsertEvent taken(label, 0, message);
+    QAccessible::updateAccessibility(&taken);
+}
 
 }  // namespace kvur::forms

@@ -22,7 +22,13 @@ namespace kvur::forms {
 // widget.
 void InstallWindowAccessibility();
 
-// Makes `message` the text that `box`'s message offers to screen readers.
+// Makes `message` the text that `box`'s message offers to screen readers,
+// and tells them once that the message has taken it; call it once the box
+// has its text. The message is then drawn by its label alone, without the
+// text document that Qt gives it for selection by mouse: that document
+// tells screen readers its whole text anew, old text as blanks, each time
+// the box lays it out (four times from one box), so that a reader would
+// hear one message as four changes.
 void OfferMessageText(QMessageBox& box, const QString& message);
 
 }  // namespace kvur::forms

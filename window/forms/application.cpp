@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QPlatformSurfaceEvent>
 #include <QIcon>
 #include <QImage>
@@ -67,6 +68,21 @@ private:
     }
 };
 
+// QT_SCALE_FACTOR as UseFormScaling took it from Qt; 1 where it took none.
+double takenScaleFactor = 1;
+
+// The application's font, in which message boxes and menus write, grown by
+// `factor`, as a screen of that many times the resolution draws it.
+void ScaleApplicationFont(double factor) {
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    } else {
+        font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * factor)));
+    }
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 // Qt keeps the arguments it is given for as long as the application lives.
@@ -97,6 +113,7 @@ TApplication::TApplication(int& argc, char** argv, QtArguments& qtArguments)
     argv[argc] = nullptr;
     setApplicationName(title_);
     setDesktopFileName(QStringLiteral(KVUR_APP_ID));
+    if (takenScaleFactor != 1) ScaleApplicationFont(takenScaleFactor);
     setWindowIcon(MainIcon());
     if (title_.isEmpty() && nativeInterface<QNativeInterface::QX11Application>() != nullptr) {
         installEventFilter(new EmptyWindowClass(this));
@@ -134,7 +151,18 @@ char ProgramDecimalSeparator() {
 }
 
 void UseFormScaling() {
-    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING")) return;
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Read as Qt reads it; a value Qt would not take stays Qt's.
+    bool valid = false;
+    const double factor = qgetenv("QT_SCALE_FACTOR").toDouble(&valid);
+    if (!valid || !std::isfinite(factor) || factor <= 0) return;
+    takenScaleFactor = factor;
+    qunsetenv("QT_SCALE_FACTOR");
+}
+
+int FormResolution(const QScreen& screen) {
+    return static_cast<int>(std::lround(screen.logicalDotsPerInchY() * takenScaleFactor));
 }
 
 }  // namespace kvur::forms

@@ -22,6 +22,7 @@
 #include "window/forms/form.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 #include <string>
@@ -78,8 +79,20 @@ char ProgramDecimalSeparator();
 
 // The form's own resolution scaling (scaling.h) stands in for Qt's: without
 // this, Qt would report 96 pixels per inch on a 120 dpi screen and magnify
-// every window, frame and all, by 1.25. A user's QT_ENABLE_HIGHDPI_SCALING
-// still wins. Called before the application object is created.
+// every window, frame and all, by 1.25. Qt's factor QT_SCALE_FACTOR would
+// magnify them too, the window's place and outer size included, so it is
+// taken from Qt and given to the form: the window keeps its stored place
+// and size in the screen's pixels, and its controls are laid out as on a
+// screen of the resolution times the factor (FormResolution), as Xft.dpi
+// lays them out; the text of the error box and the menus, in the
+// application's font, grows by the factor too. A user's
+// QT_ENABLE_HIGHDPI_SCALING still wins, and leaves QT_SCALE_FACTOR to Qt.
+// Called before the application object is created.
 void UseFormScaling();
+
+// The resolution a form description is fitted to on `screen`: its pixels
+// per inch times the factor UseFormScaling took, rounded.
+//   96 dpi, QT_SCALE_FACTOR=2 → 192    96 dpi, 1.5 → 144    120 dpi, none → 120
+int FormResolution(const QScreen& screen);
 
 }  // namespace kvur::forms

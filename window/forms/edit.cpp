@@ -31,6 +31,8 @@
 
 namespace kvur::forms {
 using edit_internal::Length;
+using edit_internal::Span;
+using edit_internal::Within;
 
 namespace {
 
@@ -80,36 +82,33 @@ TEdit::TEdit(QWidget* parent) : QWidget(parent) {
     setBackgroundRole(QPalette::Base);
     setCursor(Qt::IBeamCursor);
     setAcceptDrops(true);
+    model_.setListener(
+        [this](int position, int length, const QString& text) { announceChange(position, length, text); });
 }
 
 void TEdit::fitHeightToFont() { resize(width(), WindowsLineMetrics(font()).Height() + borderAndMargin); }
 
 void TEdit::setText(const QString& text) {
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(this, 0, text_, text);
+        QAccessibleTextUpdateEvent event(this, 0, model_.text(), text);
         QAccessible::updateAccessibility(&event);
     }
-    text_ = text;
     preedit_.clear();
-    cursor_ = anchor_ = Length(text_);
-    forgetSteps();
+    model_.setText(text);
     changeShown();
 }
 
 void TEdit::setCursorPosition(int position) { moveCursor(position, false); }
 
-QString TEdit::selectedText() const { return text_.mid(selectionBegin(), selectionLength()); }
-
 void TEdit::setSelection(int start, int length) {
-    start = std::clamp(start, 0, Length(text_));
-    setAnchorAndCursor(start, std::clamp(start + length, 0, Length(text_)));
+    moveCaret([&] { model_.setSelection(start, length); });
 }
 
-void TEdit::selectAll() { setAnchorAndCursor(0, Length(text_)); }
+void TEdit::selectAll() { setAnchorAndCursor(0, Length(text())); }
 
-void TEdit::deselect() { setAnchorAndCursor(cursor_, cursor_); }
+void TEdit::deselect() { setAnchorAndCursor(model_.cursor(), model_.cursor()); }
 
-void TEdit::end(bool mark) { moveCursor(Length(text_), mark); }
+void TEdit::end(bool mark) { moveCursor(Length(text()), mark); }
 
 // The box's keys are its own: no shortcut of the window takes them.
 bool TEdit::event(QEvent* event) {
@@ -139,17 +138,18 @@ bool TEdit::handlesKey(const QKeyEvent& event) const {
 void TEdit::runKey(const QKeyEvent& event) {
     using K = QKeySequence;
     const auto is = [&](K::StandardKey k) { return event.matches(k); };
-    const int length = Length(text_);
+    const int length = Length(text());
+    const int cursor = model_.cursor();
     // The caret's moves, each with the key that selects as it moves; where
     // to is found only for the key pressed.
     const struct {
         K::StandardKey move, select;
         std::function<int()> to;
     } moves[] = {
-        {K::MoveToNextChar, K::SelectNextChar, [&] { return nextCursorPosition(cursor_, false); }},
-        {K::MoveToPreviousChar, K::SelectPreviousChar, [&] { return previousCursorPosition(cursor_, false); }},
-        {K::MoveToNextWord, K::SelectNextWord, [&] { return nextCursorPosition(cursor_, true); }},
-        {K::MoveToPreviousWord, K::SelectPreviousWord, [&] { return previousCursorPosition(cursor_, true); }},
+        {K::MoveToNextChar, K::SelectNextChar, [&] { return model_.nextCursorPosition(cursor, false); }},
+        {K::MoveToPreviousChar, K::SelectPreviousChar, [&] { return model_.previousCursorPosition(cursor, false); }},
+        {K::MoveToNextWord, K::SelectNextWord, [&] { return model_.nextCursorPosition(cursor, true); }},
+        {K::MoveToPreviousWord, K::SelectPreviousWord, [&] { return model_.previousCursorPosition(cursor, true); }},
         {K::MoveToStartOfLine, K::SelectStartOfLine, [] { return 0; }},
         {K::MoveToStartOfBlock, K::SelectStartOfBlock, [] { return 0; }},
         {K::MoveToStartOfDocument, K::SelectStartOfDocument, [] { return 0; }},
@@ -318,7 +318,7 @@ void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     dragStart_.reset();
-    const auto [begin, end] = wordAt(positionAt(event->position().toPoint().x()));
+    const auto [begin, end] = model_.wordAt(positionAt(event->position().toPoint().x()));
     setAnchorAndCursor(begin, end);
     offerSelection();
     tripleClickAt_ = event->position().toPoint();
@@ -334,8 +334,8 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
         action->setObjectName(QString::fromLatin1(name));
         action->setEnabled(enabled);
     };
-    item("edit-undo", "&Undo", QKeySequence::Undo, !undo_.empty(), [this] { stepBack(); });
-    item("edit-redo", "&Redo", QKeySequence::Redo, !redo_.empty(), [this] { stepForward(); });
+    item("edit-undo", "&Undo", QKeySequence::Undo, model_.canUndo(), [this] { stepBack(); });
+    item("edit-redo", "&Redo", QKeySequence::Redo, model_.canRedo(), [this] { stepForward(); });
     menu.addSeparator();
     item("edit-cut", "Cu&t", QKeySequence::Cut, hasSelectedText(), [this] { cutSelection(); });
     item("edit-copy", "&Copy", QKeySequence::Copy, hasSelectedText(), [this] { copySelection(); });
@@ -343,35 +343,43 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
          [this] { pasteText(Clipboard()->text()); });
     item("edit-delete", "Delete", std::nullopt, hasSelectedText(), [this] { deleteSelection(); });
     menu.addSeparator();
-    item("select-all", "Select All", QKeySequence::SelectAll, !text_.isEmpty(), [this] { selectAll(); });
+    item("select-all", "Select All", QKeySequence::SelectAll, !text().isEmpty(), [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
 
 // Input methods: a commit replaces the selection, or the characters that
 // the method names around the caret, as typing does; the preedit text is
-// drawn at the caret and is not yet part of the text.
+// drawn at the caret and is not yet part of the text. Every range that the
+// method names is cut to the text or the preedit text it falls on, and a
+// range wholly outside is dropped: the commit then goes in at the caret,
+// and the preedit text keeps its caret at its end and no format there.
 void TEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (event->replacementLength() > 0) {
-            const int start = std::clamp(cursor_ + event->replacementStart(), 0, Length(text_));
-            setAnchorAndCursor(start, std::clamp(start + event->replacementLength(), 0, Length(text_)));
-        }
-        replaceSelection(event->commitString(), Kind::Typing);
-    }
+    const std::optional<Span> replaced =
+        event->replacementLength() > 0
+            ? Within(qint64{model_.cursor()} + event->replacementStart(), event->replacementLength(), Length(text()))
+            : std::nullopt;
+    if (replaced) setAnchorAndCursor(replaced->from, replaced->to);
+    if (replaced || !event->commitString().isEmpty()) replaceSelection(event->commitString(), Kind::Typing);
     preedit_ = event->preeditString();
     preeditCursor_ = Length(preedit_);
     preeditCursorShown_ = true;
     preeditFormats_.clear();
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) {
-            preeditCursor_ = attribute.start;
-            preeditCursorShown_ = attribute.length != 0;
+            if (const std::optional<Span> caret = Within(attribute.start, 0, Length(preedit_))) {
+                preeditCursor_ = caret->from;
+                preeditCursorShown_ = attribute.length != 0;
+            }
         } else if (attribute.type == QInputMethodEvent::TextFormat) {
             const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
-            if (format.isValid()) preeditFormats_.append({attribute.start, attribute.length, format});
+            const std::optional<Span> range = Within(attribute.start, attribute.length, Length(preedit_));
+            if (format.isValid() && range && range->from < range->to) {
+                preeditFormats_.append({range->from, range->to - range->from, format});
+            }
         } else if (attribute.type == QInputMethodEvent::Selection && preedit_.isEmpty()) {
-            const int start = std::clamp(attribute.start, 0, Length(text_));
-            setAnchorAndCursor(start, std::clamp(start + attribute.length, 0, Length(text_)));
+            if (const std::optional<Span> selection = Within(attribute.start, attribute.length, Length(text()))) {
+                setAnchorAndCursor(selection->from, selection->to);
+            }
         }
     }
     changeShown();
@@ -381,31 +389,32 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event) {
 // The text around the caret, not all of it: what an input method reads
 // costs what it needs.
 QVariant TEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const int surroundingStart = std::max(0, cursor_ - surroundingCharacters);
-    const int surroundingEnd = std::min(Length(text_), cursor_ + surroundingCharacters);
+    const int cursor = model_.cursor();
+    const int surroundingStart = std::max(0, cursor - surroundingCharacters);
+    const int surroundingEnd = std::min(Length(text()), cursor + surroundingCharacters);
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImAnchorRectangle: {
-        const std::optional<int> x = xOf(anchor_);
+        const std::optional<int> x = xOf(model_.anchor());
         return x ? QRect(*x, textRect().top(), 1, textRect().height()) : cursorRect();
     }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return cursor_ - surroundingStart;
+        return cursor - surroundingStart;
     case Qt::ImAnchorPosition:
-        return std::clamp(anchor_, surroundingStart, surroundingEnd) - surroundingStart;
+        return std::clamp(model_.anchor(), surroundingStart, surroundingEnd) - surroundingStart;
     case Qt::ImSurroundingText:
-        return text_.mid(surroundingStart, surroundingEnd - surroundingStart);
+        return text().mid(surroundingStart, surroundingEnd - surroundingStart);
     case Qt::ImAbsolutePosition:
-        return cursor_;
+        return cursor;
     case Qt::ImTextBeforeCursor:
-        return text_.mid(surroundingStart, cursor_ - surroundingStart);
+        return text().mid(surroundingStart, cursor - surroundingStart);
     case Qt::ImTextAfterCursor:
-        return text_.mid(cursor_, surroundingEnd - cursor_);
+        return text().mid(cursor, surroundingEnd - cursor);
     case Qt::ImCurrentSelection:
         return selectedText();
     case Qt::ImReadOnly:
@@ -456,12 +465,12 @@ void TEdit::dropEvent(QDropEvent* event) {
         // One step over the part that the move changes.
         const int from = std::min(begin, at);
         const int to = std::max(end, at);
-        const QString moved = text_.mid(begin, end - begin);
-        const QString passed = at < begin ? text_.mid(at, begin - at) : text_.mid(end, at - end);
+        const QString moved = text().mid(begin, end - begin);
+        const QString passed = at < begin ? text().mid(at, begin - at) : text().mid(end, at - end);
         replace(from, to - from, at < begin ? moved + passed : passed + moved, Kind::Other);
     } else {
         deselect();
-        cursor_ = anchor_ = at;
+        model_.setAnchorAndCursor(at, at);
         replace(at, 0, dropped, Kind::Other);
     }
     separate();

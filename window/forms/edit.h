@@ -22,35 +22,21 @@
 // the box's, so they press no button. The keypad's decimal key types the
 // program's decimal separator, whatever the keyboard's layout.
 //
-// Undo. Characters typed one after another are one step, and so are
-// characters erased one after another; a paste, a cut, a drop and a removal
-// of a selection are each a step of their own. A paste or removal of more
-// than LargeEditCharacters at once replaces the box's history: the steps
-// before it are forgotten, and Undo after it restores the text from before
-// it only when that text had at most KeptForUndoCharacters, so that once a
-// box of megabytes is cleared its memory is free; a large selection that it
-// removes is no longer offered as the X11 primary selection. Once the steps
-// kept hold about MaxOwnUndoRecords records (each edit counts the
-// characters it inserts and removes, and two), they are merged into one:
-// Undo then goes back, in one step, to where they began (when that text had
-// at most KeptForUndoCharacters).
+// What it edits, its text, caret, selection and Undo's steps with their
+// rules, is a LineModel (edit_model.h); the box keeps the events, the view,
+// the clipboard, input methods and the screen reader's interfaces.
+#include "window/forms/edit_model.h"
+
 #include <QBasicTimer>
 #include <QString>
 #include <QTextLayout>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace kvur::forms {
-
-// The most that a box holds: an edit that would make its text longer is
-// refused with an error box, and the text stays as it was.
-inline constexpr int MaxTextCharacters = 1 << 30;
-inline constexpr int LargeEditCharacters = 4096;
-inline constexpr int KeptForUndoCharacters = 1 << 20;
-inline constexpr int MaxOwnUndoRecords = 4096;
 
 class TEdit : public QWidget {
     Q_OBJECT
@@ -62,14 +48,15 @@ public:
     void fitHeightToFont();
 
     // As QLineEdit's functions of these names. A text set here is where
-    // Undo stops.
-    const QString& text() const { return text_; }
+    // Undo stops; an edit that would make the text longer than
+    // MaxTextCharacters is refused with an error box.
+    const QString& text() const { return model_.text(); }
     void setText(const QString& text);
     void clear() { setText({}); }
-    int cursorPosition() const { return cursor_; }
+    int cursorPosition() const { return model_.cursor(); }
     void setCursorPosition(int position);
-    bool hasSelectedText() const { return anchor_ != cursor_; }
-    QString selectedText() const;
+    bool hasSelectedText() const { return model_.hasSelectedText(); }
+    QString selectedText() const { return model_.selectedText(); }
     // -1 without a selection.
     int selectionStart() const { return hasSelectedText() ? selectionBegin() : -1; }
     int selectionLength() const { return selectionEnd() - selectionBegin(); }
@@ -107,34 +94,23 @@ protected:
 private:
     friend class EditAccessible;
 
-    // How an edit joins the step before it.
-    enum class Kind { Typing, Erasing, Other };
-    // One edit, as Undo reverses it: `length` characters from `position`
-    // give way to `text`, and the caret and anchor go back to theirs.
-    struct Step {
-        int position = 0;
-        int length = 0;
-        QString text;
-        int cursor = 0;
-        int anchor = 0;
-        Kind kind = Kind::Other;
-    };
+    using Kind = LineModel::Kind;
     // A part of the text, laid out from `start`: the characters in view,
     // and the preedit text of an input method where the caret is among them
     // (edit_view.cpp).
     struct Chunk;
 
-    int selectionBegin() const { return std::min(anchor_, cursor_); }
-    int selectionEnd() const { return std::max(anchor_, cursor_); }
+    int selectionBegin() const { return model_.selectionBegin(); }
+    int selectionEnd() const { return model_.selectionEnd(); }
     bool hasLargeSelection() const { return selectionLength() > LargeEditCharacters; }
     // The keys (edit.cpp). Whether the key has a meaning in the box; runKey
     // runs it.
     bool handlesKey(const QKeyEvent& event) const;
     void runKey(const QKeyEvent& event);
 
-    // The edits and Undo's steps (edit_undo.cpp; the clipboard's, edit.cpp):
-    // `length` characters from `position` replaced by `text`, the caret
-    // after it, as one step of `kind`.
+    // The edits through the model (edit_changes.cpp; the clipboard's,
+    // edit.cpp): `length` characters from `position` replaced by `text`,
+    // the caret after it, as one step of `kind`.
     void replace(int position, int length, const QString& text, Kind kind);
     void replaceSelection(const QString& text, Kind kind);
     void erase(bool forward, bool word);
@@ -144,31 +120,29 @@ private:
     void cutSelection();
     void copySelection() const;
     void deleteSelection();
-    void applyStep(std::vector<Step>& from, std::vector<Step>& to);
-    // A step that is not large: joined to the one before it where they
-    // type or erase on.
-    void record(Step step);
-    void mergeSteps();
-    void forgetSteps();
-    // Ends the step being typed, so that the next edit starts one.
-    void separate() { separated_ = true; }
+    // After an edit: the refusal shown, the steps merged once the event is
+    // over, and the view brought up to date.
+    void edited(LineModel::Edit edit);
+    // The screen reader told of a change before it is made.
+    void announceChange(int position, int length, const QString& text);
+    void separate() { model_.separate(); }
 
-    // Caret and selection (edit_caret.cpp; the primary selection's,
-    // edit.cpp).
+    // Caret and selection (edit_changes.cpp; the primary selection's,
+    // edit.cpp): set in the model, and the screen reader told.
     void moveCursor(int position, bool mark);
     void setAnchorAndCursor(int anchor, int cursor);
-    int nextCursorPosition(int position, bool word) const;
-    int previousCursorPosition(int position, bool word) const;
-    // The word around `position`, as double-clicking selects it.
-    std::pair<int, int> wordAt(int position) const;
+    // The caret or the selection moved in the model by `move`.
+    void moveCaret(const std::function<void()>& move);
     void offerSelection() const;
     void releaseSelectionClipboard() const;
 
     // The view (edit_view.cpp).
     QRect textRect() const;
-    // From `start`, as many characters as are `width` pixels wide or more.
+    // From `start`, as many characters as are `width` pixels wide or more,
+    // or mostChunk of them (edit_internal.h) where they are narrower.
     Chunk layOutFrom(int start, int width) const;
-    // The characters before `end`, `width` pixels of them or more.
+    // The characters before `end`, `width` pixels of them or more, or
+    // mostChunk of them.
     Chunk layOutBefore(int end, int width) const;
     Chunk layOutBetween(int start, int end) const;
     // The position nearest to `x`, in the box's coordinates; left of the
@@ -185,9 +159,7 @@ private:
     void startBlinking();
     void changeShown();
 
-    QString text_;
-    int cursor_ = 0;
-    int anchor_ = 0;
+    LineModel model_;
     // The view: the text from `origin_` on, its first `shift_` pixels hidden.
     int origin_ = 0;
     int shift_ = 0;
@@ -195,11 +167,6 @@ private:
     QList<QTextLayout::FormatRange> preeditFormats_;  // from the preedit's start
     int preeditCursor_ = 0;
     bool preeditCursorShown_ = true;
-
-    std::vector<Step> undo_;
-    std::vector<Step> redo_;
-    int records_ = 0;  // kept in undo_, about
-    bool separated_ = true;
 
     QBasicTimer blink_;
     bool cursorShown_ = false;

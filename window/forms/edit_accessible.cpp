@@ -59,7 +59,10 @@ public:
         if (selectionIndex == 0) Box()->deselect();
     }
     void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-        if (selectionIndex == 0) Box()->setSelection(startOffset, endOffset - startOffset);
+        if (selectionIndex != 0) return;
+        // Cut to the text first, so that the difference fits an int.
+        const int start = std::clamp(startOffset, 0, characterCount());
+        Box()->setSelection(start, std::clamp(endOffset, 0, characterCount()) - start);
     }
     int cursorPosition() const override { return Box()->cursorPosition(); }
     void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
@@ -69,7 +72,11 @@ public:
         return Box()->text().mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(Box()->text().size()); }
+    // Only a character of the text has a place: an offset past it is
+    // answered at once, without laying anything out, however many of them
+    // a caller asks for (Qt's AT-SPI bridge asks each offset of a range).
     QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return {};
         const std::optional<int> left = Box()->xOf(offset);
         const std::optional<int> right = Box()->xOf(offset + 1);
         if (!left || !right) return {};
@@ -86,8 +93,11 @@ public:
         Box()->setCursorPosition(startIndex);
     }
     QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        *startOffset = 0;
-        *endOffset = std::max(offset, characterCount());
+        // The whole text is one run without attributes; an offset outside
+        // it, an empty run where the text ends or begins.
+        const bool inside = offset >= 0 && offset < characterCount();
+        *startOffset = inside ? 0 : std::clamp(offset, 0, characterCount());
+        *endOffset = inside ? characterCount() : *startOffset;
         return {};
     }
 
@@ -98,7 +108,7 @@ public:
         const int end = std::clamp(endOffset, 0, characterCount());
         const int start = std::clamp(startOffset, 0, end);
         Box()->separate();
-        Box()->replace(start, end - start, text, TEdit::Kind::Other);
+        Box()->replace(start, end - start, text, LineModel::Kind::Other);
         Box()->separate();
     }
 

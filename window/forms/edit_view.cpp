@@ -21,6 +21,7 @@
 namespace kvur::forms {
 using edit_internal::firstChunk;
 using edit_internal::Length;
+using edit_internal::mostChunk;
 
 namespace {
 
@@ -102,13 +103,13 @@ void LayOut(QTextLayout& layout, const QFont& font, Qt::LayoutDirection directio
 }  // namespace
 
 TEdit::Chunk TEdit::layOutFrom(int start, int width) const {
-    const int length = Length(text_);
+    const int length = Length(text());
     start = std::clamp(start, 0, length);
     for (qsizetype count = firstChunk;; count *= 2) {
         int end = static_cast<int>(std::min<qsizetype>(length, start + count));
-        if (end < length && text_.at(end).isLowSurrogate()) ++end;
+        if (end < length && text().at(end).isLowSurrogate()) ++end;
         Chunk chunk = layOutBetween(start, end);
-        if (end >= length || chunk.Width() > width) return chunk;
+        if (end >= length || chunk.Width() > width || count >= mostChunk) return chunk;
     }
 }
 
@@ -116,9 +117,9 @@ TEdit::Chunk TEdit::layOutBetween(int start, int end) const {
     Chunk chunk;
     chunk.start = start;
     chunk.length = end - start;
-    chunk.layout = std::make_unique<QTextLayout>(Displayed(QStringView(text_).mid(start, end - start)));
-    if (!preedit_.isEmpty() && cursor_ >= start && cursor_ <= end) {
-        chunk.preeditAt = cursor_ - start;
+    chunk.layout = std::make_unique<QTextLayout>(Displayed(QStringView(text()).mid(start, end - start)));
+    if (!preedit_.isEmpty() && cursorPosition() >= start && cursorPosition() <= end) {
+        chunk.preeditAt = cursorPosition() - start;
         chunk.preeditLength = Length(preedit_);
         chunk.preeditCursor = preeditCursor_;
         chunk.layout->setPreeditArea(chunk.preeditAt, preedit_);
@@ -134,9 +135,9 @@ TEdit::Chunk TEdit::layOutBetween(int start, int end) const {
 TEdit::Chunk TEdit::layOutBefore(int end, int width) const {
     for (qsizetype count = firstChunk;; count *= 2) {
         int start = static_cast<int>(std::max<qsizetype>(0, end - count));
-        if (start > 0 && text_.at(start).isLowSurrogate()) --start;
+        if (start > 0 && text().at(start).isLowSurrogate()) --start;
         Chunk chunk = layOutBetween(start, end);
-        if (start == 0 || chunk.X(end) >= width) return chunk;
+        if (start == 0 || chunk.X(end) >= width || count >= mostChunk) return chunk;
     }
 }
 
@@ -151,8 +152,10 @@ int TEdit::positionAt(int x) const {
 }
 
 std::optional<int> TEdit::xOf(int position) const {
+    // Outside the most that the view lays out from its first character: out
+    // of view, known without laying anything out.
+    if (position < origin_ || position - origin_ > mostChunk + 1) return std::nullopt;
     const QRect text = textRect();
-    if (position < origin_) return std::nullopt;
     const Chunk chunk = layOutFrom(origin_, shift_ + text.width());
     if (position > chunk.End()) return std::nullopt;
     const int x = qRound(chunk.CaretX(position)) - shift_;
@@ -161,7 +164,7 @@ std::optional<int> TEdit::xOf(int position) const {
 }
 
 QRect TEdit::cursorRect() const {
-    const std::optional<int> x = xOf(cursor_);
+    const std::optional<int> x = xOf(cursorPosition());
     if (!x) return {};
     const QRect text = textRect();
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
@@ -173,22 +176,22 @@ QRect TEdit::cursorRect() const {
 // while the text is scrolled.
 void TEdit::scrollToCursor() {
     const int width = textRect().width();
-    if (cursor_ < origin_) {
-        origin_ = cursor_;
+    if (cursorPosition() < origin_) {
+        origin_ = cursorPosition();
         shift_ = 0;
     } else {
         const Chunk chunk = layOutFrom(origin_, shift_ + width);
-        const int x = cursor_ > chunk.End() ? width : qRound(chunk.CaretX(cursor_)) - shift_;
+        const int x = cursorPosition() > chunk.End() ? width : qRound(chunk.CaretX(cursorPosition())) - shift_;
         if (x < 0) {
-            origin_ = cursor_;
+            origin_ = cursorPosition();
             shift_ = 0;
         } else if (x > width - 1) {
-            alignRight(cursor_);
+            alignRight(cursorPosition());
         }
     }
     if (origin_ == 0 && shift_ == 0) return;
     const Chunk shown = layOutFrom(origin_, shift_ + width);
-    if (shown.End() == Length(text_) && qRound(shown.Width()) - shift_ < width - 1) alignRight(Length(text_));
+    if (shown.End() == Length(text()) && qRound(shown.Width()) - shift_ < width - 1) alignRight(Length(text()));
 }
 
 void TEdit::alignRight(int position) {
@@ -259,8 +262,9 @@ void TEdit::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Text));
     chunk.layout->draw(&painter, at, selections);
     const int cursorWidth = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-    if (hasFocus() && cursorShown_ && preeditCursorShown_ && cursor_ >= chunk.start && cursor_ <= chunk.End()) {
-        chunk.layout->drawCursor(&painter, at, chunk.CaretIndex(cursor_), cursorWidth);
+    const int cursor = cursorPosition();
+    if (hasFocus() && cursorShown_ && preeditCursorShown_ && cursor >= chunk.start && cursor <= chunk.End()) {
+        chunk.layout->drawCursor(&painter, at, chunk.CaretIndex(cursor), cursorWidth);
     }
     if (dropCursor_ && *dropCursor_ >= chunk.start && *dropCursor_ <= chunk.End()) {
         chunk.layout->drawCursor(&painter, at, chunk.Index(*dropCursor_), cursorWidth);

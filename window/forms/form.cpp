@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/form.h"
 
+#include "window/forms/application.h"
 #include "window/forms/form_description.h"
 #include "window/forms/form_reader.h"
 
@@ -12,7 +13,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <cmath>
 
 namespace kvur::forms {
 
@@ -28,8 +28,7 @@ TForm::TForm() {
 }
 
 void TForm::readDescription() {
-    const int pixelsPerInch = static_cast<int>(std::lround(screen()->logicalDotsPerInchY()));
-    ReadForm(*this, FindFormDescription(QString::fromLatin1(metaObject()->className())), pixelsPerInch);
+    ReadForm(*this, FindFormDescription(QString::fromLatin1(metaObject()->className())), FormResolution(*screen()));
 }
 
 void TForm::setColor(const QColor& color) {

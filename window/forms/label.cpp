@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/label.h"
 
-#include "evaluation/elide.h"
 #include "window/forms/accessible_label.h"
+#include "window/forms/elided_text.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -25,7 +25,7 @@ TLabel::TLabel(QWidget* parent)
 void TLabel::setCaption(const QString& caption) {
     if (caption == caption_) return;
     caption_ = caption;
-    drawn_ = QString::fromStdString(ElideMiddle(caption.toStdString(), MaxDrawnCaptionCharacters));
+    drawn_ = ElidedInMiddle(caption, MaxDrawnCaptionCharacters);
     fitToCaption();
     update();
     NotifyCaptionChanged(*this);
@@ -79,6 +79,7 @@ void TLabel::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copy = menu.addAction(QStringLiteral("Копировать"), this,
                                    [this] { QGuiApplication::clipboard()->setText(caption_); });
     copy->setEnabled(!caption_.isEmpty());
+    for (QAction* action : offeredActions_) menu.addAction(action);
     menu.exec(event->globalPos());
 }
 

@@ -10,15 +10,16 @@
 // and downwards. Tahoma at 29 px: "" → 9 × 35, "D=5*5-4*1*6=1" → 216 × 35.
 //
 // A caption of more than MaxDrawnCaptionCharacters is drawn, and measured,
-// shortened in its middle (evaluation/elide.h); caption() is still the whole text. Drawn
+// shortened in its middle (elided_text.h); caption() is still the whole text. Drawn
 // whole, a report of megabytes would be wider than a widget can be (Qt's
 // limit is 16777215 pixels, so its end could never be scrolled to) and
 // would take seconds to measure and to paint.
 //
 // A label that offers its caption for copying (offerCopy) has a context
 // menu with one item, «Копировать», which puts the whole caption on the
-// clipboard; the drawing's shortening is never copied. The menu takes no
-// focus from the window, and the label stays out of the tab order.
+// clipboard; the drawing's shortening is never copied. Actions offered
+// with offerAction follow it in the menu, in the order offered. The menu
+// takes no focus from the window, and the label stays out of the tab order.
 #include "window/forms/text_metrics.h"
 
 #include <QColor>
@@ -27,6 +28,8 @@
 
 #include <cstddef>
 #include <vector>
+
+class QAction;
 
 namespace kvur::forms {
 
@@ -52,6 +55,8 @@ public:
     // Sizes the label to its caption in its font.
     void fitToCaption();
     void offerCopy() { copyOffered_ = true; }
+    // Adds `action` (kept by its owner) to the copy menu, after «Копировать».
+    void offerAction(QAction* action) { offeredActions_.push_back(action); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +70,7 @@ private:
     QColor textColor_;
     LineMetrics line_;
     bool copyOffered_ = false;
+    std::vector<QAction*> offeredActions_;
 };
 
 }  // namespace kvur::forms

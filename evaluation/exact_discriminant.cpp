@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: MIT
+#include "evaluation/exact_discriminant.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <utility>
+// cpp_int.hpp includes <iostream> for the stream operators, which <istream>
+// and <ostream> declare; with libstdc++ <iostream> also defines a static
+// std::ios_base::Init in each file, which would be the core's one writable
+// object (tests/no_mutable_state.sh). Its guard keeps it out.
+#ifdef __GLIBCXX__
+#define _GLIBCXX_IOSTREAM 1
+#endif
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include "evaluation/discriminant.h"
+#include "evaluation/extended.h"
+#include "evaluation/parse_number.h"
+#include "evaluation/uint128.h"
+
+namespace kvur {
+namespace {
+
+namespace mp = boost::multiprecision;
+
+// The aligned integers of D (below) in decimal digits: up to kSmallDigits
+// they fit a fixed 512-bit integer on the stack (10^151 < 2^502); up to
+// kMostDigits (33 220 bits) a heap integer takes them; beyond, D is
+// decided without them or not at all. No text the reading accepts goes
+// beyond: its M has at most 4 933 digits (10^4933 is past the extended
+// range), and where the terms' sizes do not decide, the aligned integers
+// have at most 2·4 933 + 3 digits (SignBySizes). The bound is
+// docs/roots.md's.
+using SmallInteger = mp::int512_t;
+using BigInteger = mp::cpp_int;
+constexpr int64_t kSmallDigits = 150;
+constexpr int64_t kMostDigits = 10000;
+// The exact D's text is given up to this many significant digits.
+constexpr std::size_t kShortDigits = 40;
+
+// A coefficient text as an exact decimal, ±M × 10^scale, M written by the
+// digits of head and then those of tail, with no leading or trailing zero
+// (both empty for 0):
+//   "-12.50e3" → {true, "12", "5", 2, 4}     "0.0100" → {false, "", "1", -2, 3}
+struct ExactNumber {
+    bool negative = false;
+    std::string_view head;
+    std::string_view tail;
+    int64_t scale = 0;
+    // The digits the reading takes from the first nonzero one on, trailing
+    // zeros too: its rounded steps.
+    int64_t steps = 0;
+
+    int64_t Digits() const { return static_cast<int64_t>(head.size() + tail.size()); }
+    bool IsZero() const { return Digits() == 0; }
+};
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+}
+
+// The digits without their trailing zeros, counted into scale.
+std::string_view WithoutTrailingZeros(std::string_view digits, int64_t& scale) {
+    const std::size_t last = digits.find_last_not_of('0');
+    const std::size_t kept = last == std::string_view::npos ? 0 : last + 1;
+    scale += static_cast<int64_t>(digits.size() - kept);
+    return digits.substr(0, kept);
+}
+
+// The text by the reading's own syntax (ScanNumber).
+std::optional<ExactNumber> ReadExact(std::string_view text, char separator) {
+    const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
+    if (!pieces) return std::nullopt;
+    ExactNumber number;
+    number.negative = pieces->negative;
+    number.scale = pieces->exponent - static_cast<int64_t>(pieces->fraction.size());
+    std::string_view whole = WithoutLeadingZeros(pieces->whole);
+    std::string_view fraction = whole.empty() ? WithoutLeadingZeros(pieces->fraction) : pieces->fraction;
+    number.steps = static_cast<int64_t>(whole.size() + fraction.size());
+    fraction = WithoutTrailingZeros(fraction, number.scale);
+    if (fraction.empty()) whole = WithoutTrailingZeros(whole, number.scale);
+    number.head = whole;
+    number.tail = fraction;
+    return number;
+}
+
+// D = b² − 4ac = S·10^eS − P·10^eP with S = Mb², P = ±4·Ma·Mc, and, over
+// the common power 10^m, m = min(eS, eP), the integers S·10^(eS − m) and
+// P·10^(eP − m). A zero term takes the other's exponent. Their sizes in
+// digits are bounds: S < 10^(2·nb), |P| < 10^(na + nc + 1).
+struct Alignment {
+    int64_t squareShift = 0;
+    int64_t productShift = 0;
+    int64_t common = 0;   // m
+    int64_t digits = 0;   // the larger aligned integer's size
+};
+
+Alignment Align(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c) {
+    const bool noSquare = b.IsZero();
+    const bool noProduct = a.IsZero() || c.IsZero();
+    int64_t square = 2 * b.scale;
+    int64_t product = a.scale + c.scale;
+    if (noSquare) square = product;
+    if (noProduct) product = square;
+    const int64_t common = std::min(square, product);
+    const int64_t squareDigits = noSquare ? 0 : 2 * b.Digits() + square - common;
+    const int64_t productDigits = noProduct ? 0 : a.Digits() + c.Digits() + 1 + product - common;
+    return {square - common, product - common, common, std::max(squareDigits, productDigits)};
+}
+
+// 10^n, n ≥ 0.
+template <class Integer>
+Integer PowerOfTen(int64_t n) {
+    return mp::pow(Integer(10), static_cast<unsigned>(n));
+}
+
+// M, nineteen digits at a time.
+template <class Integer>
+Integer IntegerOf(const ExactNumber& number) {
+    constexpr uint64_t kChunk = 10'000'000'000'000'000'000u;  // 10^19
+    Integer value = 0;
+    uint64_t chunk = 0;
+    uint64_t scale = 1;
+    const auto take = [&](char digit) {
+        chunk = chunk * 10 + static_cast<uint64_t>(digit - '0');
+        scale *= 10;
+        if (scale == kChunk) {
+            value = value * kChunk + chunk;
+            chunk = 0;
+            scale = 1;
+        }
+    };
+    for (const char digit : number.head) take(digit);
+    for (const char digit : number.tail) take(digit);
+    return value * scale + chunk;
+}
+
+// ±digits × 10^exponent in the number format's manner, digits at most
+// kShortDigits: fixed notation for a leading digit's exponent from −4 to
+// 14, else "d.ddE±n" (no "+"). Put together in place, one string made.
+//   ("399", -2, true) → "-3.99"    ("15", -31) → "1.5E-30"    ("1", 20) → "1E20"
+std::string DecimalText(bool negative, std::string_view digits, int64_t exponent, char separator) {
+    const int64_t leading = static_cast<int64_t>(digits.size()) - 1 + exponent;
+    char text[96];
+    char* end = text;
+    if (negative) *end++ = '-';
+    const auto put = [&end](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
+    if (leading < -4 || leading > 14) {
+        *end++ = digits[0];
+        if (digits.size() > 1) {
+            *end++ = separator;
+            put(digits.substr(1));
+        }
+        *end++ = 'E';
+        end = std::to_chars(end, text + sizeof text, leading).ptr;
+    } else if (exponent >= 0) {
+        put(digits);
+        end = std::fill_n(end, exponent, '0');
+    } else if (leading >= 0) {
+        const auto point = static_cast<std::size_t>(leading + 1);
+        put(digits.substr(0, point));
+        *end++ = separator;
+        put(digits.substr(point));
+    } else {
+        *end++ = '0';
+        *end++ = separator;
+        end = std::fill_n(end, -leading - 1, '0');
+        put(digits);
+    }
+    return {text, end};
+}
+
+// The exact D's text from the digits of its magnitude: "" where it has
+// more than kShortDigits significant digits.
+std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
+    const std::size_t kept = digits.find_last_not_of('0') + 1;
+    if (kept > kShortDigits) return "";
+    return DecimalText(negative, digits.substr(0, kept), common + static_cast<int64_t>(digits.size() - kept), separator);
+}
+
+ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
+
+// The exact D in integers of the type, and its text when short.
+template <class Integer>
+ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                   const Alignment& alignment, char separator) {
+    Integer square = IntegerOf<Integer>(b);
+    square *= square;
+    square *= PowerOfTen<Integer>(alignment.squareShift);
+    Integer product = IntegerOf<Integer>(a) * IntegerOf<Integer>(c) * 4;
+    product *= PowerOfTen<Integer>(alignment.productShift);
+    if (a.negative != c.negative) product = -product;
+    const Integer d = square - product;
+    ExactDiscriminant exact{SignOf(d.sign()), ""};
+    if (d.is_zero()) {
+        exact.value = "0";
+        return exact;
+    }
+    exact.value = ShortText(d.sign() < 0, Integer(mp::abs(d)).str(), alignment.common, separator);
+    return exact;
+}
+
+// The usual texts in 64- and 128-bit words, where they fit: each M of at
+// most 19 digits, and the aligned integers below 2^127. The same D as
+// DecideInIntegers, without its generic steps (tests/precision holds both
+// against GMP's rationals).
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr uint64_t kTen19 = kPowersOfTen[19];
+
+uint64_t WordOf(const ExactNumber& number) {
+    uint64_t value = 0;
+    for (const char digit : number.head) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    for (const char digit : number.tail) value = value * 10 + static_cast<uint64_t>(digit - '0');
+    return value;
+}
+
+// x·10^n, false where it would reach 2^127.
+bool ScaleWord(UInt128& x, int64_t n) {
+    if (n == 0) return true;
+    if (n > 19) return false;
+    const uint64_t power = kPowersOfTen[static_cast<std::size_t>(n)];
+    const UInt128 high = UInt128::Product(x.High(), power);
+    if (high.High() != 0 || (high.Low() >> 63) != 0) return false;
+    const UInt128 low = UInt128::Product(x.Low(), power);
+    const UInt128 sum = low + UInt128::FromHalves(high.Low(), 0);
+    if (sum < low || (sum.High() >> 63) != 0) return false;
+    x = sum;
+    return true;
+}
+
+// The digits of n < 10^19 · 2^64, into text (40 bytes at least); their end.
+char* DigitsOf(UInt128 n, char* text) {
+    const Quotient64 split = n.DivideBy(kTen19);
+    char* end = text;
+    if (split.quotient != 0) {
+        end = std::to_chars(text, text + 20, split.quotient).ptr;
+        char low[20];
+        char* lowEnd = std::to_chars(low, low + sizeof low, split.remainder).ptr;
+        const auto lowSize = static_cast<std::size_t>(lowEnd - low);
+        end = std::fill_n(end, 19 - lowSize, '0');
+        end = std::copy(low, lowEnd, end);
+    } else {
+        end = std::to_chars(text, text + 20, split.remainder).ptr;
+    }
+    return end;
+}
+
+std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                               const Alignment& alignment, char separator) {
+    if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return std::nullopt;
+    const uint64_t mb = WordOf(b);
+    UInt128 square = UInt128::Product(mb, mb);  // below 10^38 < 2^127
+    UInt128 product = UInt128::Product(WordOf(a), WordOf(c));
+    if ((product.High() >> 61) != 0) return std::nullopt;  // 4·product must stay below 2^127
+    product <<= 2;
+    if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return std::nullopt;
+    // D = square − (±product): a sum below 2^128 where a·c < 0, else a difference.
+    const bool sum = a.negative != c.negative;
+    const bool negative = !sum && product > square;
+    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
+    ExactDiscriminant exact{magnitude == 0 ? ExactSign::Zero : negative ? ExactSign::Negative : ExactSign::Positive,
+                            ""};
+    if (magnitude == 0) {
+        exact.value = "0";
+        return exact;
+    }
+    if (magnitude.High() >= kTen19) return std::nullopt;
+    char digits[48];
+    const char* end = DigitsOf(magnitude, digits);
+    exact.value = ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator);
+    return exact;
+}
+
+// The sign where no arithmetic is needed: with a·c ≤ 0, D = b² + 4|ac|;
+// and where the terms' sizes alone tell them apart. b² = Mb²·10^(2·kb)
+// lies in [10^(e1 − 2), 10^e1) for e1 = 2(nb + kb), and 4|ac| in
+// [10^(e2 − 2), 10^(e2 + 1)) for e2 = na + nc + ka + kc.
+ExactSign SignBySizes(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c) {
+    if (a.IsZero() || c.IsZero() || a.negative != c.negative) {
+        return b.IsZero() && (a.IsZero() || c.IsZero()) ? ExactSign::Zero : ExactSign::Positive;
+    }
+    if (b.IsZero()) return ExactSign::Negative;
+    const int64_t e1 = 2 * (b.Digits() + b.scale);
+    const int64_t e2 = a.Digits() + c.Digits() + a.scale + c.scale;
+    if (e1 - 2 >= e2 + 1) return ExactSign::Positive;
+    if (e2 - 2 >= e1) return ExactSign::Negative;
+    return ExactSign::Undecided;
+}
+
+bool IsNormalDouble(double x) {
+    const uint64_t biased = (std::bit_cast<uint64_t>(x) >> 52) & 0x7ff;
+    return biased != 0 && biased != 0x7ff;
+}
+
+Extended Magnitude(Extended x) { return {static_cast<uint16_t>(x.signExponent & 0x7fff), x.significand}; }
+
+// The sign of D from the extended D of the doubles, where the error bound
+// tells it.
+//
+// The reading of a text whose double is normal is off by a factor 1 + ρ,
+// |ρ| ≤ (1 + 2^-53)(1 + u)^(2s + 6) − 1, u = 2^-64: s digit steps of M·10 +
+// d from the first nonzero digit on, two roundings each (each step keeps
+// the error it is given, as the digit added only grows M); at most three
+// factors of the power tables (nearest values) and three operations; the
+// rounding to a double. As s < 2^40, ρ ≤ 2^-53 + (s + 4)·2^-63 ≤ 2^r with
+// r = max(−52, bit width of (s + 4) − 62).
+//
+// Then the computed square S' = b²(1 + ρb)²(1 + δ1) and product P' =
+// 4ac(1 + ρa)(1 + ρc)(1 + δ2), |δ| ≤ u, are each within 3ρ of b² and 4ac,
+// so S' − P' lies within 3ρ(b² + 4|ac|) ≤ 3.01ρ(|S'| + |P'|) of D, and the
+// rounded d' within that and 2u|d'|. Where |d'| > 8ρ(|S'| + |P'|), computed
+// as below to within a factor 1 ± 2^-63, D is within 0.38|d'| of d' and
+// has its sign.
+ExactSign SignByBound(std::string_view a, std::string_view b, std::string_view c, char separator,
+                      const ExactNumber* const (&numbers)[3]) {
+    const Outcome<Coefficients> read = TryReadCoefficients(a, b, c, separator);
+    if (read.Failed()) return ExactSign::Undecided;
+    const Coefficients& k = read.Value();
+    const double doubles[3] = {k.a, k.b, k.c};
+    int64_t steps = 0;
+    for (int i = 0; i < 3; ++i) {
+        // An exact zero reads as ±0; any other value must be a normal double.
+        if (!numbers[i]->IsZero() && !IsNormalDouble(doubles[i])) return ExactSign::Undecided;
+        steps = std::max(steps, numbers[i]->steps);
+    }
+    const int r = std::max(-52, static_cast<int>(std::bit_width(static_cast<uint64_t>(steps) + 4)) - 62);
+    FloatFlags flags;
+    const ExtendedDiscriminant d = ComputeExtendedDiscriminant(k);
+    const Extended scale{static_cast<uint16_t>(kExtendedBias + r + 3), uint64_t{1} << 63};
+    const Extended bound = Multiply(Add(Magnitude(d.square), Magnitude(d.product), flags), scale, flags);
+    // Rounded, the difference keeps the exact one's sign and is 0 only for equal values.
+    const Extended margin = Subtract(Magnitude(d.d), bound, flags);
+    if (IsNegative(margin) || IsZero(margin)) return ExactSign::Undecided;
+    return IsNegative(d.d) ? ExactSign::Negative : ExactSign::Positive;
+}
+
+}  // namespace
+
+ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator) {
+    const std::optional<ExactNumber> na = ReadExact(a, separator);
+    const std::optional<ExactNumber> nb = ReadExact(b, separator);
+    const std::optional<ExactNumber> nc = ReadExact(c, separator);
+    if (!na || !nb || !nc) return {};
+    const Alignment alignment = Align(*na, *nb, *nc);
+    // The usual short texts: machine words, else fixed integers; no heap.
+    if (alignment.digits <= kSmallDigits) {
+        if (auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return std::move(*exact);
+        return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+    }
+    // Longer ones: cheaply where that tells, else heap integers within the bound.
+    if (const ExactSign sign = SignBySizes(*na, *nb, *nc); sign != ExactSign::Undecided) return {sign, ""};
+    const ExactNumber* const numbers[3] = {&*na, &*nb, &*nc};
+    if (const ExactSign sign = SignByBound(a, b, c, separator, numbers); sign != ExactSign::Undecided) {
+        return {sign, ""};
+    }
+    if (alignment.digits <= kMostDigits) return DecideInIntegers<BigInteger>(*na, *nb, *nc, alignment, separator);
+    return {};
+}
+
+}  // namespace kvur

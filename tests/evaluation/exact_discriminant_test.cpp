@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// DecideExactDiscriminant on hand-worked texts, through each of its ways:
+// fixed integers for short texts, the terms' sizes, the error bound on the
+// extended D, heap integers, and the bound beyond which it is undecided.
+#include "evaluation/exact_discriminant.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kvur {
+namespace {
+
+const char* SignName(ExactSign sign) {
+    switch (sign) {
+    case ExactSign::Negative: return "-";
+    case ExactSign::Zero: return "0";
+    case ExactSign::Positive: return "+";
+    case ExactSign::Undecided: return "undecided";
+    }
+    return "?";
+}
+
+struct ExactCase {
+    std::string a, b, c;
+    char separator;
+    ExactSign sign;
+    std::string value;
+};
+
+std::string Zeros(std::size_t n) { return std::string(n, '0'); }
+
+TEST(DecideExactDiscriminant, Cases) {
+    const ExactCase cases[] = {
+        // (x + 0.1)²: the binary D is 3.6e-18, the exact one 0
+        {"1", "0.2", "0.01", '.', ExactSign::Zero, "0"},
+        {"1", "5", "6", '.', ExactSign::Positive, "1"},
+        {"1", "0,1", "1", ',', ExactSign::Negative, "-3,99"},
+        {" -1.50E+1 ", "+.3", "00.0100", '.', ExactSign::Positive, "0.69"},  // the syntax's corners
+        {"1e-30", "1", "1e30", '.', ExactSign::Negative, "-3"},
+        {"0", "0", "0", '.', ExactSign::Zero, "0"},
+        {"-0", "0", "5", '.', ExactSign::Zero, "0"},
+        {"0", "1e10", "7", '.', ExactSign::Positive, "1E20"},
+        {"0", "1e7", "7", '.', ExactSign::Positive, "100000000000000"},
+        {"1", "0.00001", "0", '.', ExactSign::Positive, "1E-10"},
+        {"1", "0.01", "0", '.', ExactSign::Positive, "0.0001"},
+        {"2", "0", "3", '.', ExactSign::Negative, "-24"},
+        {"-2", "0", "3", '.', ExactSign::Positive, "24"},
+        {"5", "3", "-2.5e-40", '.', ExactSign::Positive, "9.000000000000000000000000000000000000005"},
+        {"5", "3", "-2.5e-41", '.', ExactSign::Positive, ""},  // 41 significant digits
+        {"1", "0.2000000000000000000000000001", "0.01", '.', ExactSign::Positive,
+         "4.000000000000000000000000001E-29"},
+        {"1", "1.000000000000000000001", "0", '.', ExactSign::Positive, ""},
+        // exponents far apart: decided by the sizes of the terms alone
+        {"1e-4999", "1", "1e-4999", '.', ExactSign::Positive, ""},
+        {"1e4999", "1e-4999", "1e4999", '.', ExactSign::Negative, ""},
+        {"-1e-4999", "1", "1e-4999", '.', ExactSign::Positive, ""},  // a·c < 0
+        {"-1e-4999", "1", "1e4999", '.', ExactSign::Positive, "5"},  // but short once aligned
+        // long texts of one size: decided by the error bound
+        {"1", "1." + Zeros(200) + "1", "0.1", '.', ExactSign::Positive, ""},
+        {"1", "0.5" + Zeros(200) + "1", "0.1", '.', ExactSign::Negative, ""},
+        // too close for the bound: heap integers
+        {"1", "2." + Zeros(300) + "1", "1", '.', ExactSign::Positive, ""},
+        {"1", "2", "1." + Zeros(300) + "1", '.', ExactSign::Negative, "-4E-301"},
+        {"1" + Zeros(90), "2" + Zeros(100), "1" + Zeros(110), '.', ExactSign::Zero, "0"},
+        {"2." + Zeros(300) + "1", "4." + Zeros(300) + "2", "2." + Zeros(300) + "1", '.', ExactSign::Zero, "0"},
+        // the longest mantissas the reading takes, 4 933 digits, 9 866 in b²
+        {"1", "2." + Zeros(4931) + "1", "1", '.', ExactSign::Positive, ""},
+        // (2 + 10^-4932)² − 4(1 + 10^-4932) = 10^-9864
+        {"1", "2." + Zeros(4931) + "1", "1." + Zeros(4931) + "1", '.', ExactSign::Positive, "1E-9864"},
+        // megabytes of leading zeros cost a pass over them: D = 0 and 5·10^-1048578
+        {"0." + Zeros(1 << 20) + "1", "0." + Zeros(1 << 19) + "2", "0.1", '.', ExactSign::Zero, "0"},
+        {"0." + Zeros(1 << 20) + "1", "0." + Zeros(1 << 19) + "3", "0.1", '.', ExactSign::Positive, "5E-1048578"},
+        // beyond the bound, only where the reading would refuse the text (its M beyond the range)
+        {"1", "2." + Zeros(12000) + "1", "1", '.', ExactSign::Undecided, ""},
+        {"1", "2", "x", '.', ExactSign::Undecided, ""},
+    };
+    for (const ExactCase& c : cases) {
+        const ExactDiscriminant exact = DecideExactDiscriminant(c.a, c.b, c.c, c.separator);
+        const std::string what = c.a.substr(0, 40) + " " + c.b.substr(0, 40) + " " + c.c.substr(0, 40);
+        EXPECT_STREQ(SignName(exact.sign), SignName(c.sign)) << what;
+        EXPECT_EQ(exact.value, c.value) << what;
+    }
+}
+
+}  // namespace
+}  // namespace kvur
