@@ -113,8 +113,11 @@ function blockedWriter(fifo) {
 test('nothing but a regular file below the folder is opened: FIFOs, devices and files outside are refused first', async () => {
   const writers = ['outside/pipe', 'site/pipe'].map((fifo) => ({ fifo, ...blockedWriter(join(dir, fifo)) }));
   try {
-    for (const { waiting } of writers) {
-      while (!waiting()) await new Promise((resolve) => setTimeout(resolve, 10));
+    for (const { fifo, waiting } of writers) {
+      for (let tries = 0; !waiting(); tries++) {
+        assert.ok(tries < 1000, `the writer of ${fifo} never waited in the kernel (/proc/PID/wchan)`);
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
     }
     const depth = dir.split('/').length + 1;
     const cases = [
