@@ -47,10 +47,12 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev "${KVUR
                     desktop-file-utils appstream groff-base imagemagick libgdk-pixbuf2.0-bin librsvg2-common
                     "${KVUR_PACKAGE_PACKAGES[@]}" lintian python3-pyatspi at-spi2-core dbus-daemon dbus-bin
                     openbox)
-# What the web page needs on top: its compiler and node, which serves it;
-# for its tests and benchmark both browser engines and npm (puppeteer-core,
-# from package-lock.json). Debian's nodejs comes without npm; a node installed
-# from elsewhere brings its own, which Debian's npm would conflict with.
+# What the web page needs on top: its compiler and node, which serves it
+# (and rsvg-convert, among the build's packages, for the app's icons); for
+# its tests and benchmark both browser engines and npm (puppeteer-core and
+# axe-core, from package-lock.json). Debian's nodejs comes without npm; a
+# node installed from elsewhere brings its own, which Debian's npm would
+# conflict with.
 KVUR_WEB_PACKAGES=(emscripten nodejs)
 KVUR_WEB_TEST_PACKAGES=(chromium firefox-esr)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)

@@ -6,7 +6,11 @@
 # The module is built with emscripten in build/web-module; the window's
 # reading comes from kvur-web-form of a native build: the release tree that
 # run.sh builds too, build/release, unless KVUR_NATIVE_BUILD names another
-# (scripts/test.sh hands its own).
+# (scripts/test.sh hands its own). KVUR_SITE names another site folder
+# (its module is built in SITE-module). Nothing is built or deleted inside
+# the native tree: where build/web would lie in it (KVUR_NATIVE_BUILD=build,
+# whose web/ is its own), the site goes beside it, to NATIVE-web; a
+# KVUR_SITE in it, or a native tree that holds the sources, is refused.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -35,19 +39,65 @@ if [ -n "${KVUR_NATIVE_BUILD:-}" ]; then
 else
     native=$(kvur_release_tree "$root")
 fi
+
+# The site's folders: the site and the module's build, neither of them the
+# native tree, inside it or holding it (paths compared as real paths, the
+# folders need not exist yet); the site is put together beside itself.
+inside() {
+    local a b
+    a=$(realpath -m -- "$1") b=$(realpath -m -- "$2")
+    [[ "$a" == "$b" || "$a" == "$b"/* ]]
+}
+overlaps() { inside "$1" "$2" || inside "$2" "$1"; }
+overlapsNative() { overlaps "$1" "$native" || overlaps "$1-module" "$native"; }
+site=$(realpath -m -- "${KVUR_SITE:-$root/build/web}")
+if overlapsNative "$site"; then
+    if [ -n "${KVUR_SITE:-}" ]; then
+        echo "web.sh: the site folder $site and the native build $native overlap; name another with KVUR_SITE" >&2
+        exit 2
+    fi
+    site=$(realpath -m -- "$native")-web
+    if overlapsNative "$site" || inside "$root" "$native"; then
+        echo "web.sh: the native build $native holds the sources; name a site folder outside it with KVUR_SITE" >&2
+        exit 2
+    fi
+fi
+module="$site-module"
+# The site is replaced whole: only one that this script made (with its
+# sw.js), never a folder that holds the sources.
+if inside "$root" "$site" || { [ -e "$site" ] && [ ! -f "$site/sw.js" ]; }; then
+    echo "web.sh: $site is no site that web.sh built; it is left alone (name another with KVUR_SITE)" >&2
+    exit 2
+fi
+
 cmake --build "$native" --target kvur-web-form
 
-module="$root/build/web-module"
 emcmake cmake -S "$root/web" -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_WERROR=ON >/dev/null
 cmake --build "$module"
 
-# Put together beside the site and moved into place whole, so that a server
-# never hands out half a build.
-site="$root/build/web"
-staging="$root/build/web.new"
-rm -rf "$staging"
-mkdir -p "$staging/page"
+# Put together beside the site, in a folder of its own that goes when the
+# script ends, and moved into place whole, so that a server never hands out
+# half a build.
+mkdir -p "$(dirname "$site")"
+staging=$(mktemp -d "$site.new.XXXXXX")
+trap 'rm -rf "$staging"' EXIT
+chmod 755 "$staging"
+mkdir "$staging/page"
 cp "$root/web/index.html" "$root/web/style.css" "$root/web/manifest.webmanifest" "$root/data/kvur.svg" "$staging/"
+# The installed app's icons, drawn from the program's icon as the window's
+# are: as it is, and maskable, a square of the manifest's background colour
+# with the icon inside the central circle of 80 % that every mask keeps
+# (a side of 56 %: its corners 39.6 % from the middle).
+mkdir "$staging/icons"
+background=$(sed -n 's/.*"background_color": *"\([^"]*\)".*/\1/p' "$root/web/manifest.webmanifest")
+for size in 192 512; do
+    rsvg-convert --width "$size" --height "$size" "$root/data/kvur.svg" --output "$staging/icons/kvur-$size.png"
+    inner=$((size * 56 / 100))
+    margin=$(((size - inner) / 2))
+    rsvg-convert --width "$inner" --height "$inner" --page-width "$size" --page-height "$size" \
+        --left "$margin" --top "$margin" --background-color "$background" \
+        "$root/data/kvur.svg" --output "$staging/icons/kvur-maskable-$size.png"
+done
 cp "$root"/web/page/*.js "$staging/page/"
 cp "$module"/page/*.js "$staging/page/"  # what the build writes for the page's script
 cp "$module/kvur-module.js" "$module/kvur-module.wasm" "$staging/"
@@ -62,8 +112,10 @@ sed -i "s|<!-- @FONTS@ -->|${preloads% }|" "$staging/index.html"
 
 # The service worker caches every file of the site under their digest, and
 # each file's own digest (as subresource integrity) lets it take the
-# browser's copy of what the page loaded.
-files=$(cd "$staging" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# browser's copy of what the page loaded. The installed app's icons are
+# left to the browser, which fetches them once when the app is installed
+# (four PNGs, some 42 KiB, that no visit of the page needs).
+files=$(cd "$staging" && find . -type f -not -path './icons/*' | sed 's|^\./||' | LC_ALL=C sort)
 version=$(cd "$staging" && sha256sum $files | sha256sum | cut -c1-16)
 integrity() { echo "sha256-$(sha256sum <"$staging/$1" | cut -c1-64 | tr a-f A-F | basenc --base16 -d | base64)"; }
 list="'./': '$(integrity index.html)'"

@@ -5,11 +5,12 @@
 // (port 0: any free one; its `compressed` resolves once every file is
 // compressed ahead). GET and HEAD of regular files below DIR; "/" and
 // every folder answer with their index.html; a path that leaves DIR, even
-// through a link, is not found; a request target that is no URL is a bad
-// request. Files go out brotli- or gzip-compressed when the client asks for
-// that and it makes them smaller.
+// through a link, is not found, and nothing but a regular file below DIR
+// is ever opened; a request target that is no URL is a bad request. Files
+// go out brotli- or gzip-compressed when the client asks for that and it
+// makes them smaller.
 import { constants, realpathSync } from 'node:fs';
-import { open, readdir, readlink } from 'node:fs/promises';
+import { lstat, open, readdir, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -60,43 +61,76 @@ function pathOf(target) {
   }
 }
 
-// `path` opened, with its real path and status, when what was opened lies
-// below `root`; null otherwise. The check is made on the descriptor, so a
-// link swapped in after it cannot lead the read elsewhere. O_NONBLOCK: a
-// FIFO would otherwise hold the open until a writer comes.
-async function openBelow(root, path) {
-  const handle = await open(path, constants.O_RDONLY | constants.O_NONBLOCK);
+// The segments of a decoded request path, or null for a path that could
+// name something outside the folder or a name no file here has: a ".."
+// segment, a NUL, a backslash (a separator to other systems).
+//   "/page/main.js" → ["page", "main.js"]   "/..%2fetc" decoded "/../etc" → null
+export function segmentsOf(decoded) {
+  if (/[\0\\]/.test(decoded)) return null;
+  const segments = decoded.split('/').filter((segment) => segment !== '' && segment !== '.');
+  return segments.includes('..') ? null : segments;
+}
+
+// Each step of a walk below the folder is taken from the descriptor of the
+// folder above it, through its /proc/self/fd entry, with O_NOFOLLOW: a
+// link swapped in after the real path was read makes the open fail, never
+// lead it outside.
+const beneath = (fd, name) => `/proc/self/fd/${fd}/${name}`;
+const folderFlags = constants.O_RDONLY | constants.O_DIRECTORY | constants.O_NOFOLLOW;
+
+// The regular file at `segments` (no links among them) below the folder
+// `root`, opened, with its status; null for anything else. Nothing that is
+// not a regular file is opened (a FIFO opened for reading would release a
+// writer waiting on it, a device could block or have effects): its status
+// is read first, the file then opened without blocking and its descriptor's
+// status held against what was read.
+async function openRegular(root, segments) {
+  let folder = await open(root, folderFlags);
   try {
-    const real = await readlink(`/proc/self/fd/${handle.fd}`);
-    if (real === root || real.startsWith(root + sep)) return { handle, real, status: await handle.stat({ bigint: true }) };
-  } catch {
-    // a descriptor that cannot be read back is not served
+    for (const name of segments.slice(0, -1)) {
+      const next = await open(beneath(folder.fd, name), folderFlags);
+      await folder.close();
+      folder = next;
+    }
+    const path = beneath(folder.fd, segments.at(-1));
+    const seen = await lstat(path, { bigint: true });
+    if (!seen.isFile()) return null;
+    const handle = await open(path, constants.O_RDONLY | constants.O_NONBLOCK | constants.O_NOFOLLOW);
+    const status = await handle.stat({ bigint: true });
+    if (status.isFile() && status.dev === seen.dev && status.ino === seen.ino) return { handle, status };
+    await handle.close();
+    return null;
+  } finally {
+    await folder.close();
   }
-  await handle.close();
-  return null;
+}
+
+// `relative` (segments below `root`) opened when it is a regular file whose
+// real path lies below `root`, with that real path and its status; a
+// folder stands for its index.html. Links are resolved without opening
+// anything, and a real path outside the folder is refused before any
+// open.
+async function openBelow(root, relative) {
+  const below = (path) => path.startsWith(root + sep);
+  let real = await realpath(join(root, ...relative));
+  if (real === root || (below(real) && (await stat(real)).isDirectory())) real = await realpath(join(real, 'index.html'));
+  if (!below(real)) return null;
+  const file = await openRegular(root, real.slice(root.length + 1).split(sep));
+  return file && { ...file, real };
 }
 
 // The regular file that `pathname` names inside `root` (a real path),
-// opened, or null; a folder names its index.html.
+// opened, or null.
 async function fileFor(root, pathname) {
-  let decoded;
+  let segments;
   try {
-    decoded = decodeURIComponent(pathname);
+    segments = segmentsOf(decodeURIComponent(pathname));
   } catch {
     return null;
   }
-  if (decoded.includes('\0')) return null;
+  if (segments === null) return null;
   try {
-    let file = await openBelow(root, join(root, decoded));
-    if (file?.status.isDirectory()) {
-      await file.handle.close();
-      file = await openBelow(root, join(file.real, 'index.html'));
-    }
-    if (file && !file.status.isFile()) {
-      await file.handle.close();
-      return null;
-    }
-    return file;
+    return await openBelow(root, segments);
   } catch {
     return null;
   }
@@ -133,7 +167,7 @@ class Contents {
   // a first visit waits for no compression and the server for no burst.
   async compressAll(root) {
     for (const name of await readdir(root, { recursive: true })) {
-      const file = await openBelow(root, join(root, name)).catch(() => null);
+      const file = await openBelow(root, name.split(sep)).catch(() => null);
       if (file === null) continue;
       try {
         if (file.status.isFile()) for (const encoding of Object.keys(compressors)) await this.bytes(file, encoding);

@@ -37,12 +37,41 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-// From the cache first; what it lacks from the network.
+// The file of the site that a request names ('./' for the folder itself),
+// or undefined for one that is not among them.
+//   …/page/main.js?v=2 → 'page/main.js'   …/ → './'   …/icons/kvur-192.png → undefined
+function fileOf(request) {
+  const url = new URL(request.url);
+  url.search = '';
+  url.hash = '';
+  const { scope } = self.registration;
+  if (!url.href.startsWith(scope)) return undefined;
+  const file = url.href.slice(scope.length) || './';
+  return Object.hasOwn(site.files, file) ? file : undefined;
+}
+
+// A body's digest in the form of the subresource integrity of the list.
+async function digestOf(response) {
+  const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer()));
+  return `sha256-${btoa(String.fromCharCode(...hash))}`;
+}
+
+// A file of the site from the cache when what the cache holds is this
+// build's file, byte for byte; else (an entry damaged on the disk, or
+// gone) from the server with its digest checked, and put back. What is
+// not among the files comes from the cache or else the network.
+async function answer(request) {
+  const cache = await caches.open(cacheName);
+  const cached = await cache.match(request, { ignoreSearch: true });
+  const file = fileOf(request);
+  if (file === undefined) return cached ?? fetch(request);
+  if (cached && (await digestOf(cached)) === site.files[file]) return cached;
+  const fetched = await fetch(file, { cache: 'reload', integrity: site.files[file] });
+  if (fetched.ok) await cache.put(file, fetched.clone());
+  return fetched;
+}
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(
-    caches.open(cacheName).then((cache) =>
-      cache.match(event.request, { ignoreSearch: true }).then((cached) => cached ?? fetch(event.request)),
-    ),
-  );
+  event.respondWith(answer(event.request));
 });

@@ -5,7 +5,7 @@
 // (build/web, or KVUR_SITE) served on 127.0.0.1.
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
-import { after, before } from 'node:test';
+import { after, before, beforeEach } from 'node:test';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../web/serve.mjs';
@@ -94,4 +94,24 @@ export async function openPage(context, url, { before } = {}) {
   await page.waitForFunction(() => window.kvur !== undefined);
   await page.evaluate(() => window.kvur.ready);
   return { page, errors };
+}
+
+// A new page of the site before each test of a file, the last one closed:
+//   const tab = pageEachTest(servedSite());  … tab.page, tab.errors
+export function pageEachTest(served) {
+  const tab = {};
+  beforeEach(async () => {
+    await tab.page?.close();
+    Object.assign(tab, await openPage(served.browser, served.url));
+  });
+  return tab;
+}
+
+// The coefficient boxes given a, b and c as typing would leave them, and
+// `button` clicked.
+export async function runCommand(page, button, [a, b, c]) {
+  await page.evaluate((values) => {
+    for (const [id, value] of Object.entries(values)) document.getElementById(id).value = value;
+  }, { Edit1: a, Edit2: b, Edit3: c });
+  await page.click(`#${button}`);
 }

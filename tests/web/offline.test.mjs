@@ -102,3 +102,42 @@ test('a new build reaches the service worker though the browser holds the old fi
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// A cached file replaced by junk on the disk is known by its digest and
+// fetched again: the page works on the next load, and the cache holds the
+// file again.
+test('a damaged cache entry is fetched again and put back', async () => {
+  const { server, url } = await startServer();
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, errors } = await openPage(context, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const damaged = ['kvur-module.wasm', 'kvur-module.js', 'page/main.js', 'page/window.js', 'style.css', './'];
+    await page.evaluate(async (files) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      for (const file of files) await cache.put(file, new Response('junk', { headers: { 'Content-Type': 'text/plain' } }));
+    }, damaged);
+    // Under the service worker's control the reload takes every file
+    // through it.
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    await page.reload();
+    await page.waitForFunction(() => window.kvur !== undefined);
+    await page.evaluate(() => window.kvur.ready);
+    assert.deepEqual(await page.evaluate(() => window.kvur.answer({ a: '1', b: '5', c: '6' }).report), 'D=5*5-4*1*6=1');
+    assert.equal(await page.$eval('#Form1', (client) => getComputedStyle(client).position), 'fixed');
+    const held = await page.evaluate(async (files) => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const hex = (bytes) => [...new Uint8Array(bytes)].map((byte) => byte.toString(16).padStart(2, '0')).join('');
+      return Promise.all(files.map(async (file) => {
+        const body = await (await cache.match(file)).arrayBuffer();
+        return [file, hex(await crypto.subtle.digest('SHA-256', body))];
+      }));
+    }, damaged);
+    const digest = (file) => createHash('sha256').update(readFileSync(join(site, file === './' ? 'index.html' : file))).digest('hex');
+    assert.deepEqual(held, damaged.map((file) => [file, digest(file)]));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    server.close();
+  }
+});

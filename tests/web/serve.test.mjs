@@ -2,15 +2,15 @@
 // The site's server: the loopback address only, files below its folder
 // only, an answer to every request, compressed as the client asks.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { closeSync, constants, mkdtempSync, mkdirSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { Agent, request } from 'node:http';
 import { connect } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
-import { encodingFor, serve } from '../../web/serve.mjs';
+import { encodingFor, segmentsOf, serve } from '../../web/serve.mjs';
 
 let dir;
 let server;
@@ -25,6 +25,13 @@ before(async () => {
   writeFileSync(join(dir, 'site/swapped.txt'), 'insides');  // as long as secret.txt
   writeFileSync(join(dir, 'secret.txt'), 'outside');
   symlinkSync(join(dir, 'secret.txt'), join(dir, 'site/link.txt'));
+  // FIFOs outside the folder and in it, reached by name, through a link to
+  // each and through a link to the folder outside.
+  mkdirSync(join(dir, 'outside'));
+  execFileSync('mkfifo', [join(dir, 'outside/pipe'), join(dir, 'site/pipe')]);
+  symlinkSync(join(dir, 'outside/pipe'), join(dir, 'site/pipe-link'));
+  symlinkSync(join(dir, 'outside'), join(dir, 'site/outside-link'));
+  symlinkSync('page/main.js', join(dir, 'site/inside-link.js'));
   server = await serve(join(dir, 'site'), 0);
 });
 after(() => {
@@ -78,6 +85,10 @@ test('serves the files of its folder with their types, and nothing else', async 
     ['/..%2fsecret.txt', 404],
     ['/page/..%2f..%2fsecret.txt', 404],
     ['/link.txt', 404],
+    ['/inside-link.js', 200, 'text/javascript; charset=utf-8', 'export {};'],
+    ['/page/./main.js', 200, 'text/javascript; charset=utf-8', 'export {};'],
+    ['/page%5cmain.js', 404],
+    ['/..%5csecret.txt', 404],
     ['/%00', 404],
     ['/%zz', 404],
   ];
@@ -89,6 +100,62 @@ test('serves the files of its folder with their types, and nothing else', async 
     assert.ok(!answer.body.includes('outside'), path);
   }
   assert.equal((await get('/', { method: 'POST' })).status, 405);
+});
+
+// A writer that opens a FIFO waits in the kernel until a reader opens it:
+// while it waits there, nothing has opened the FIFO for reading.
+function blockedWriter(fifo) {
+  const writer = spawn('sh', ['-c', 'exec 3>"$1"; echo released', 'sh', fifo], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const waiting = () => readFileSync(`/proc/${writer.pid}/wchan`, 'utf8') === 'wait_for_partner';
+  return { writer, waiting };
+}
+
+test('nothing but a regular file below the folder is opened: FIFOs, devices and files outside are refused first', async () => {
+  const writers = ['outside/pipe', 'site/pipe'].map((fifo) => ({ fifo, ...blockedWriter(join(dir, fifo)) }));
+  try {
+    for (const { fifo, waiting } of writers) {
+      for (let tries = 0; !waiting(); tries++) {
+        assert.ok(tries < 1000, `the writer of ${fifo} never waited in the kernel (/proc/PID/wchan)`);
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+    }
+    const depth = dir.split('/').length + 1;
+    const cases = [
+      '/pipe', '/pipe-link', '/outside-link/pipe', '/..%2foutside%2fpipe', '/page/..%2f..%2foutside/pipe',
+      `/${'..%2f'.repeat(depth)}etc%2fpasswd`, `/${'..%2f'.repeat(depth)}dev%2fzero`, '/..%2f..%2f..%2f..%2f..%2fproc/self/mem',
+    ];
+    for (const path of cases) {
+      const answer = await get(path);
+      assert.equal(answer.status, 404, path);
+      assert.ok(!answer.body.includes('root:'), path);
+    }
+    for (const { fifo, waiting } of writers) assert.ok(waiting(), `${fifo} was opened`);
+    // The writers were waiting for a reader: one releases them.
+    for (const { fifo, writer } of writers) {
+      const released = new Promise((resolve) => writer.stdout.once('data', (line) => resolve(String(line))));
+      const reader = openSync(join(dir, fifo), constants.O_RDONLY | constants.O_NONBLOCK);
+      assert.equal(await released, 'released\n', fifo);
+      closeSync(reader);
+    }
+  } finally {
+    for (const { writer } of writers) writer.kill();
+  }
+});
+
+test('a request path with a ".." segment, a NUL or a backslash names nothing', () => {
+  const cases = [
+    ['/page/main.js', ['page', 'main.js']],
+    ['/', []],
+    ['//page/./main.js', ['page', 'main.js']],
+    ['/..', null],
+    ['/page/../../etc/passwd', null],
+    ['/a/..', null],
+    ['/..x/y..', ['..x', 'y..']],
+    ['/a\0b', null],
+    ['/..\\etc', null],
+    ['/a\\b', null],
+  ];
+  for (const [decoded, segments] of cases) assert.deepEqual(segmentsOf(decoded), segments, decoded);
 });
 
 test('every request target gets an answer, and the server goes on', async () => {

@@ -451,6 +451,50 @@ describe('a small screen', () => {
     }
     assert.deepEqual(errors, []);
   });
+
+  test('on a phone the boxes ask for digits, and a report past the edge shows that it scrolls', async () => {
+    await page.close();
+    ({ page, errors } = await openPage(served.browser, served.url, { before: (p) => p.setViewport({ width: 375, height: 667 }) }));
+    assert.deepEqual(await page.$$eval('.TEdit', (edits) => edits.map((edit) => edit.inputMode)), ['decimal', 'decimal', 'decimal']);
+    const frames = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+    const edges = async () => {
+      await frames();
+      return page.$eval('#Form1', (client) => [
+        client.classList.contains('more-left') && 'left', client.classList.contains('more-right') && 'right',
+        getComputedStyle(client).boxShadow !== 'none' && 'shade',
+      ].filter(Boolean).join(' '));
+    };
+    const scrollTo = (where) => page.$eval('#Form1', (client, at) => {
+      client.scrollLeft = at * (client.scrollWidth - client.clientWidth);
+    }, where);
+    const long = ['1', '123456789123456789', '1'];
+    const cases = [
+      [['1', '5', '6'], null, ''],
+      [long, null, 'right shade'],
+      [null, 1, 'left shade'],
+      [null, 0.5, 'left right shade'],
+      [null, 0, 'right shade'],
+      [['1', '5', '6'], null, ''],
+    ];
+    for (const [values, scroll, shown] of cases) {
+      if (values) {
+        await fill(...values);
+        await page.click('#Button1');
+      }
+      if (scroll !== null) await scrollTo(scroll);
+      assert.equal(await edges(), shown, JSON.stringify([values, scroll]));
+    }
+    // At the form's width and wider the scroll bar shows it, and the form
+    // looks as on the desktop.
+    await fill(...long);
+    await page.click('#Button1');
+    for (const width of [form.width, 800]) {
+      await page.setViewport({ width, height: 600 });
+      assert.equal(await edges(), '', `${width}`);
+      assert.ok(await page.$eval('#Form1', (client) => client.scrollWidth > client.clientWidth), `${width}`);
+    }
+    assert.deepEqual(errors, []);
+  });
 });
 
 describe('accessibility', () => {

@@ -78,7 +78,9 @@ window.kvur = {
 };
 window.kvur.ready = start();
 window.kvur.ready.catch((failure) => {
-  document.getElementById('Form1').textContent = `kvur cannot start: ${failure.message}`;
+  const client = document.getElementById('Form1');
+  client.lang = 'en';
+  client.textContent = `kvur cannot start: ${failure.message}`;
 });
 
 // Offline from the first visit on, once the page is up.

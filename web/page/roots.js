@@ -119,6 +119,9 @@ export function buildRootsSection(form, client) {
   const section = document.createElement('section');
   section.id = 'Roots';
   section.setAttribute('aria-label', 'Корни уравнения');
+  // It scrolls on its own: focusable, so that keys scroll it once it is
+  // clicked or reached (the form's Tab keeps to the form's controls).
+  section.tabIndex = 0;
   section.hidden = true;
   const list = section.appendChild(document.createElement('dl'));
   const values = {};

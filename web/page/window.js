@@ -30,6 +30,10 @@ function applyFont(element, font) {
   });
 }
 
+// How a change of the results is announced: once the current command is
+// done, and not at all while they are silenced (reportFailure).
+const announced = 'polite';
+
 // A label sizes itself to its text on one line; an empty one is as wide as
 // a blank (style.css).
 function makeLabel(control) {
@@ -37,7 +41,7 @@ function makeLabel(control) {
   label.textContent = control.caption;
   if (control.live) {
     label.setAttribute('role', 'status');
-    label.setAttribute('aria-live', 'polite');
+    label.setAttribute('aria-live', announced);
   }
   return label;
 }
@@ -48,6 +52,8 @@ function makeEdit(control) {
   edit.value = control.text;
   edit.spellcheck = false;
   edit.autocomplete = 'off';
+  // A phone's keyboard of digits and the locale's separator.
+  edit.inputMode = 'decimal';
   edit.style.width = px(control.width);
   edit.style.height = px(control.height);
   return edit;
@@ -143,11 +149,16 @@ function handleKeys(client, order, results) {
 }
 
 // The error box: captioned with the program's title, the message as the
-// desktop's box shows it, one OK button; modal. Once it is closed the focus
-// is back where it was.
-function reportFailure(errorBox, text) {
+// desktop's box shows it (its description, in place before it opens, so
+// that it is announced once), one OK button; modal. Once it is closed the
+// focus is back where it was. A browser takes the window under a modal box
+// out of the accessibility tree and puts it back on closing, which would
+// announce the results again as new: they go back silenced, announced
+// again from their next change (setCaption).
+function reportFailure(errorBox, text, results) {
   const focused = document.activeElement;
   errorBox.querySelector('#ErrorBoxText').textContent = text;
+  for (const label of results) label.setAttribute('aria-live', 'off');
   errorBox.addEventListener('close', () => focused?.focus(), { once: true });
   errorBox.showModal();
   errorBox.querySelector('#ErrorBoxOK').focus();
@@ -178,7 +189,7 @@ export function elideMiddle(text, maxCharacters) {
 // caption, or shows the error box and changes nothing; which control is
 // which comes from the form's roles. `kvur` is the module, filled in once
 // it is loaded; a press before that does nothing.
-function commands(form, controls, kvur, errorBox) {
+function commands(form, controls, results, kvur, errorBox) {
   const { roles } = form;
   const [a, b, c] = roles.coefficients.map((name) => controls[name]);
   const [report, verdict] = [controls[roles.report], controls[roles.verdict]];
@@ -186,7 +197,7 @@ function commands(form, controls, kvur, errorBox) {
     if (!kvur.solve) return;
     const answer = kvur.solve(a.value, b.value, c.value);
     if (answer.error) {
-      reportFailure(errorBox, kvur.errorBoxText(answer.message));
+      reportFailure(errorBox, kvur.errorBoxText(answer.message), results);
       return;
     }
     show(answer);
@@ -198,6 +209,7 @@ function commands(form, controls, kvur, errorBox) {
   const drawnCharacters = Object.fromEntries(form.controls.map((control) => [control.name, control.drawnCharacters]));
   const setCaption = (label, caption) => {
     if (captionOf(label) === caption) return;
+    label.setAttribute('aria-live', announced);
     captions.set(label, caption);
     label.textContent = elideMiddle(caption, drawnCharacters[label.id]);
   };
@@ -208,24 +220,43 @@ function commands(form, controls, kvur, errorBox) {
 }
 
 // On a viewport narrower than the form, a phone's, the form is drawn to the
-// viewport's width; the error box keeps its own size.
-function fitToViewport(client, formWidth) {
+// viewport's width; the error box keeps its own size. A phone draws its
+// scroll bars over the page only while it moves, so there a form that
+// reaches past the viewport (a long report) shows that it scrolls by a
+// shade at each edge where more of it lies (style.css); at the form's width
+// or wider the scroll bars show it, as on the desktop.
+function fitToViewport(client, formWidth, results) {
+  const narrow = () => window.innerWidth < formWidth;
   const fit = () => {
     client.style.zoom = Math.min(1, window.innerWidth / formWidth);
   };
+  const markEdges = () => {
+    const past = client.scrollWidth - client.clientWidth;
+    client.classList.toggle('more-left', narrow() && client.scrollLeft > 0);
+    client.classList.toggle('more-right', narrow() && past - client.scrollLeft >= 1);
+  };
   fit();
-  window.addEventListener('resize', fit);
+  window.addEventListener('resize', () => {
+    fit();
+    markEdges();
+  });
+  client.addEventListener('scroll', markEdges, { passive: true });
+  // A caption's change of width is seen before the next frame is drawn.
+  const resized = new ResizeObserver(markEdges);
+  for (const label of results) resized.observe(label);
 }
 
 export function buildWindow(form, kvur, client, errorBox) {
   document.title = form.caption;
   client.style.backgroundColor = form.color;
-  fitToViewport(client, form.width);
   const controls = {};
   for (const control of form.controls) {
     controls[control.name] = client.appendChild(makeControl(control));
   }
-  const handlers = commands(form, controls, kvur, errorBox);
+  // The results: the labels whose changes are announced.
+  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
+  fitToViewport(client, form.width, results);
+  const handlers = commands(form, controls, results, kvur, errorBox);
   for (const control of form.controls) {
     if (!control.onClick) continue;
     const handler = handlers[control.onClick];
@@ -240,13 +271,15 @@ export function buildWindow(form, kvur, client, errorBox) {
     .filter((control) => control.tabOrder !== undefined)
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
-  // The results: the labels whose changes are announced.
-  const results = form.controls.filter((control) => control.live).map((control) => controls[control.name]);
   handleKeys(client, order, results);
   // A press beside the box's button, or outside the box, leaves the focus
-  // on the button.
+  // on the button; so do Tab and Shift+Tab, which would otherwise take it
+  // out of the page while the box is open.
   errorBox.addEventListener('mousedown', (event) => {
     if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+  });
+  errorBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.preventDefault();
   });
   order[0]?.focus();
 }
