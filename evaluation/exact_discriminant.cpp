@@ -62,15 +62,18 @@ struct ExactNumber {
     bool IsZero() const { return Digits() == 0; }
 };
 
+// Plain loops: find_first_not_of and find_last_not_of search a set of
+// characters for each digit, some fifth of the whole decision.
 std::string_view WithoutLeadingZeros(std::string_view digits) {
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0') ++first;
+    return digits.substr(first);
 }
 
 // The digits without their trailing zeros, counted into scale.
 std::string_view WithoutTrailingZeros(std::string_view digits, int64_t& scale) {
-    const std::size_t last = digits.find_last_not_of('0');
-    const std::size_t kept = last == std::string_view::npos ? 0 : last + 1;
+    std::size_t kept = digits.size();
+    while (kept > 0 && digits[kept - 1] == '0') --kept;
     scale += static_cast<int64_t>(digits.size() - kept);
     return digits.substr(0, kept);
 }
@@ -181,9 +184,10 @@ std::string DecimalText(bool negative, std::string_view digits, int64_t exponent
 // The exact D's text from the digits of its magnitude: "" where it has
 // more than kShortDigits significant digits.
 std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
-    const std::size_t kept = digits.find_last_not_of('0') + 1;
-    if (kept > kShortDigits) return "";
-    return DecimalText(negative, digits.substr(0, kept), common + static_cast<int64_t>(digits.size() - kept), separator);
+    int64_t exponent = common;
+    const std::string_view kept = WithoutTrailingZeros(digits, exponent);
+    if (kept.size() > kShortDigits) return "";
+    return DecimalText(negative, kept, exponent, separator);
 }
 
 ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
