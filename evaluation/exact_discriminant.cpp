@@ -62,15 +62,18 @@ struct ExactNumber {
     bool IsZero() const { return Digits() == 0; }
 };
 
+// Plain loops: find_first_not_of and find_last_not_of search a set of
+// characters for each digit, some fifth of the whole decision.
 std::string_view WithoutLeadingZeros(std::string_view digits) {
-    const std::size_t first = digits.find_first_not_of('0');
-    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0') ++first;
+    return digits.substr(first);
 }
 
 // The digits without their trailing zeros, counted into scale.
 std::string_view WithoutTrailingZeros(std::string_view digits, int64_t& scale) {
-    const std::size_t last = digits.find_last_not_of('0');
-    const std::size_t kept = last == std::string_view::npos ? 0 : last + 1;
+    std::size_t kept = digits.size();
+    while (kept > 0 && digits[kept - 1] == '0') --kept;
     scale += static_cast<int64_t>(digits.size() - kept);
     return digits.substr(0, kept);
 }
@@ -181,12 +184,33 @@ std::string DecimalText(bool negative, std::string_view digits, int64_t exponent
 // The exact D's text from the digits of its magnitude: "" where it has
 // more than kShortDigits significant digits.
 std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
-    const std::size_t kept = digits.find_last_not_of('0') + 1;
-    if (kept > kShortDigits) return "";
-    return DecimalText(negative, digits.substr(0, kept), common + static_cast<int64_t>(digits.size() - kept), separator);
+    int64_t exponent = common;
+    const std::string_view kept = WithoutTrailingZeros(digits, exponent);
+    if (kept.size() > kShortDigits) return "";
+    return DecimalText(negative, kept, exponent, separator);
 }
 
 ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
+
+// The digits of n > 0, nineteen at a time from the lowest: by division by
+// a word, not Boost's str(), whose conversions bring the stream library's
+// locales into the page's module (some 150 KB).
+template <class Integer>
+std::string DigitsOfInteger(Integer n) {
+    constexpr uint64_t kTen19 = 10'000'000'000'000'000'000u;
+    std::string digits;
+    while (n != 0) {
+        const auto chunk = static_cast<uint64_t>(n % kTen19);
+        n /= kTen19;
+        char text[20];
+        const char* end = std::to_chars(text, text + sizeof text, chunk).ptr;
+        const auto size = static_cast<std::size_t>(end - text);
+        // All but the highest chunk have 19 digits, leading zeros written.
+        digits.insert(0, std::string_view(text, size));
+        if (n != 0) digits.insert(0, 19 - size, '0');
+    }
+    return digits;
+}
 
 // The exact D in integers of the type, and its text when short.
 template <class Integer>
@@ -204,7 +228,7 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
         exact.value = "0";
         return exact;
     }
-    exact.value = ShortText(d.sign() < 0, Integer(mp::abs(d)).str(), alignment.common, separator);
+    exact.value = ShortText(d.sign() < 0, DigitsOfInteger(Integer(mp::abs(d))), alignment.common, separator);
     return exact;
 }
 
@@ -227,11 +251,12 @@ uint64_t WordOf(const ExactNumber& number) {
     return value;
 }
 
-// x·10^n, false where it would reach 2^127.
+// x·10^n, false where it would reach 2^127 (up to 10^19 a step).
 bool ScaleWord(UInt128& x, int64_t n) {
     if (n == 0) return true;
-    if (n > 19) return false;
-    const uint64_t power = kPowersOfTen[static_cast<std::size_t>(n)];
+    if (n > 38) return false;
+    if (n > 19 && !ScaleWord(x, 19)) return false;
+    const uint64_t power = kPowersOfTen[static_cast<std::size_t>(n > 19 ? n - 19 : n)];
     const UInt128 high = UInt128::Product(x.High(), power);
     if (high.High() != 0 || (high.Low() >> 63) != 0) return false;
     const UInt128 low = UInt128::Product(x.Low(), power);
@@ -282,6 +307,22 @@ std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const Exact
     const char* end = DigitsOf(magnitude, digits);
     exact.value = ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator);
     return exact;
+}
+
+// The sign where one aligned term is shifted so far past the other that
+// D's text is long: with the other term W below 10^w and the shifted one
+// T·10^s, T ≥ 1, s ≥ w + kShortDigits + 1, |D| > 10^(s − 1) has the
+// shifted term's sign, and D ≡ ±W ≢ 0 (mod 10^w) puts its last nonzero
+// digit below 10^w: s − w + 1 > kShortDigits significant digits.
+std::optional<ExactSign> SignOfFarShift(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                        const Alignment& alignment) {
+    if (a.IsZero() || b.IsZero() || c.IsZero()) return std::nullopt;
+    constexpr auto kFar = static_cast<int64_t>(kShortDigits) + 1;
+    if (alignment.squareShift >= a.Digits() + c.Digits() + 1 + kFar) return ExactSign::Positive;
+    if (alignment.productShift >= 2 * b.Digits() + kFar) {
+        return a.negative != c.negative ? ExactSign::Positive : ExactSign::Negative;
+    }
+    return std::nullopt;
 }
 
 // The sign where no arithmetic is needed: with a·c ≤ 0, D = b² + 4|ac|;
@@ -356,9 +397,11 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
     const std::optional<ExactNumber> nc = ReadExact(c, separator);
     if (!na || !nb || !nc) return {};
     const Alignment alignment = Align(*na, *nb, *nc);
-    // The usual short texts: machine words, else fixed integers; no heap.
+    // The usual short texts: machine words, else by a far shift, else fixed
+    // integers; no heap.
     if (alignment.digits <= kSmallDigits) {
         if (auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return std::move(*exact);
+        if (const auto sign = SignOfFarShift(*na, *nb, *nc, alignment)) return {*sign, ""};
         return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
     }
     // Longer ones: cheaply where that tells, else heap integers within the bound.

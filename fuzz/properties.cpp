@@ -98,11 +98,22 @@ std::string BatchAnswersEveryRequest(std::string_view input) {
 }
 
 // The JSON texts nlohmann's parser reads as one object of string values
-// with no key twice, and no other line, are requests to the batch's own
-// reader, which must find the same strings in them. (nlohmann ends the
-// input at a NUL byte, so lines holding one are left out.)
-constexpr answer::Key kKeys[] = {answer::Key::A,     answer::Key::B,      answer::Key::C,
-                                 answer::Key::Parse, answer::Key::Format, answer::Key::Separator};
+// (JSON's true or false for "roots") with no key twice, and no other line,
+// are requests to the batch's own reader, which must find the same values
+// in them. (nlohmann ends the input at a NUL byte, so lines holding one are
+// left out.)
+constexpr answer::Key kKeys[] = {answer::Key::A,      answer::Key::B,         answer::Key::C,    answer::Key::Parse,
+                                 answer::Key::Format, answer::Key::Separator, answer::Key::Roots};
+
+// Whether the value is of the kind the reader takes for the key.
+bool TakenValue(const std::string& key, const nlohmann::json& value) {
+    return key == answer::KeyName(answer::Key::Roots) ? value.is_boolean() : value.is_string();
+}
+
+// The value as the reader gives it: a string's text, "true" or "false".
+std::string ReadValue(const nlohmann::json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 // Whether the object has a key that no request knows, which the reader refuses.
 bool HasUnknownKey(const nlohmann::json& object) {
@@ -128,21 +139,21 @@ std::string ReaderAgreesWithJsonParser(std::string_view line) {
     const Json parsed = Json::parse(line, countKeys, false);
     bool isRequest = parsed.is_object() && parsed.size() == keys;
     for (auto it = parsed.begin(); isRequest && it != parsed.end(); ++it) {
-        isRequest = it->is_string();
+        isRequest = TakenValue(it.key(), *it);
     }
     answer::Request request;
     if (const answer::Refusal refusal = request.Read(line)) {
         return !isRequest || HasUnknownKey(parsed) ? "" : "the reader refused a request: " + refusal->Message();
     }
     if (!isRequest) {
-        return "the reader took a line that is no object of strings with each key once";
+        return "the reader took a line that is no object of the values it takes with each key once";
     }
     std::size_t found = 0;
     for (answer::Key key : kKeys) {
         if (request.Has(key)) {
             ++found;
             auto value = parsed.find(std::string(answer::KeyName(key)));
-            if (value == parsed.end() || value->get_ref<const std::string&>() != request.Value(key)) {
+            if (value == parsed.end() || ReadValue(*value) != request.Value(key)) {
                 return "the reader found another value for " + answer::QuotedKeyName(key);
             }
         }

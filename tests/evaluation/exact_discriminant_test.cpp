@@ -51,6 +51,15 @@ TEST(DecideExactDiscriminant, Cases) {
         {"1", "0.2000000000000000000000000001", "0.01", '.', ExactSign::Positive,
          "4.000000000000000000000000001E-29"},
         {"1", "1.000000000000000000001", "0", '.', ExactSign::Positive, ""},
+        // one term shifted far past the other: D's text long, its sign the shifted term's
+        {"1", "1e30", "1.23456789", '.', ExactSign::Positive, ""},
+        {"1e60", "1.5", "2", '.', ExactSign::Negative, ""},
+        {"-1e60", "1.5", "2", '.', ExactSign::Positive, ""},
+        // and short of it, worked out: 2.25 − 8·10^30, 10^40 − 4, 10^38 − 1
+        {"1e30", "1.5", "2", '.', ExactSign::Negative, "-7.99999999999999999999999999999775E30"},
+        {"-1e30", "1.5", "2", '.', ExactSign::Positive, "8.00000000000000000000000000000225E30"},
+        {"1", "1e20", "1", '.', ExactSign::Positive, "9.999999999999999999999999999999999999996E39"},
+        {"1", "1e19", "0.25", '.', ExactSign::Positive, "9.9999999999999999999999999999999999999E37"},
         // exponents far apart: decided by the sizes of the terms alone
         {"1e-4999", "1", "1e-4999", '.', ExactSign::Positive, ""},
         {"1e4999", "1e-4999", "1e4999", '.', ExactSign::Negative, ""},
