@@ -12,7 +12,7 @@
 #include "answer/roots_answer.h"
 #include "answer/solve_equation.h"
 #include "answer/text_room.h"
-#include "evaluation/decimal_separator.h"
+#include "text/decimal_separator.h"
 #include "evaluation/failures.h"
 #include "evaluation/format_number.h"
 #include "evaluation/parse_number.h"

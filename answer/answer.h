@@ -12,7 +12,7 @@
 //   {"format":"3ff8000000000000"} → {"text":"1.5"}   (any bits: 7ff0… → "INF")
 //   {"parse":"x"}  → {"error":"EConvertError","message":"'x' is not a valid floating point value"}
 // Every request may carry "separator":"," (by the rule of
-// evaluation/decimal_separator.h), in force for that request alone; without
+// text/decimal_separator.h), in force for that request alone; without
 // it the caller's separator holds.
 // A line that is no such request (see request.h: not a flat JSON object of
 // strings, a key twice; then a missing or unknown key, hex that is not 16

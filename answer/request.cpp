@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur::answer {
 namespace {

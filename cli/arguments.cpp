@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "evaluation/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace kvur::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 
 namespace kvur::cli {
 

@@ -13,7 +13,7 @@
 #include "cli/one_shot.h"
 #include "cli/output.h"
 #include "cli/usage.h"
-#include "evaluation/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 namespace {
 

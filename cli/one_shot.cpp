@@ -4,7 +4,7 @@
 #include "answer/roots_report.h"
 #include "answer/solve_equation.h"
 #include "cli/error_line.h"
-#include "evaluation/failure_text.h"
+#include "text/failure_text.h"
 #include "evaluation/failures.h"
 
 namespace kvur::cli {

@@ -44,8 +44,8 @@ declare -A batch_options=([i386]="--jobs 1")
 
 # Only what the comparison runs: kvur-cli, and for the cross builds the
 # core's tests and the replay of the fuzz corpus through the core.
-cross_targets="kvur-cli tests/evaluation/all kvur_fuzz_replay"
-cross_test_dirs=(tests/evaluation fuzz)
+cross_targets="kvur-cli tests/text/all tests/evaluation/all kvur_fuzz_replay"
+cross_test_dirs=(tests/text tests/evaluation fuzz)
 
 # emulator NAME: the command that runs the build's programs, as its
 # toolchain file put it in the build's cache; empty for the native builds.

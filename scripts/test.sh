@@ -26,9 +26,9 @@ sanitize="$root/build/sanitize"
 cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON \
       -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF \
       -DCMAKE_CXX_FLAGS="$KVUR_SANITIZER_FLAGS"
-cmake --build "$sanitize" --target kvur-cli tests/evaluation/all tests/answer/all tests/cli/all tests/precision/all \
+cmake --build "$sanitize" --target kvur-cli tests/text/all tests/evaluation/all tests/answer/all tests/cli/all tests/precision/all \
       kvur_fuzz_replay
-for tests in tests/evaluation tests/answer tests/cli tests/precision fuzz; do
+for tests in tests/text tests/evaluation tests/answer tests/cli tests/precision fuzz; do
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$sanitize/$tests" --output-on-failure -j "$(nproc)"
 done

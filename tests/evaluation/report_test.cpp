@@ -11,7 +11,7 @@
 
 #include "evaluation/discriminant.h"
 #include "evaluation/extended.h"
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "evaluation/elide.h"
+#include "text/elide.h"
 #include "window/forms/elided_text.h"
 
 namespace {

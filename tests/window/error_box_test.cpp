@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "evaluation/failure_text.h"
+#include "text/failure_text.h"
 #include "evaluation/failures.h"
 #include "tests/window/modal_box.h"
 #include "window/forms/error_box.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // kvur as a process: its exit code after its window is closed, and when no
 // display can be opened; its own arguments --version and --help.
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 #include "tests/window/window_test.h"
 #include "window/forms/program.h"
 

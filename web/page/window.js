@@ -164,7 +164,7 @@ function reportFailure(errorBox, text, results) {
   errorBox.querySelector('#ErrorBoxOK').focus();
 }
 
-// The desktop's shortening of a long caption (evaluation/elide.h): the
+// The desktop's shortening of a long caption (text/elide.h): the
 // text as it is when it has at most `maxCharacters` characters (code
 // points); else its beginning and its end with "…" between them,
 // `maxCharacters` characters in all, the end one shorter when they are

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/application.h"
 
-#include "evaluation/decimal_separator.h"
+#include "text/decimal_separator.h"
 #include "window/forms/application_title.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/application_error.h"
 
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 #include "window/forms/form_errors.h"
 
 #include <QMessageBox>

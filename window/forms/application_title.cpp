@@ -7,7 +7,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur::forms {
 namespace {

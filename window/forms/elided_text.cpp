@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/elided_text.h"
 
-#include "evaluation/elide.h"
+#include "text/elide.h"
 
 namespace kvur::forms {
 

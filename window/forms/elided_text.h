@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A Qt text shortened in its middle as evaluation/elide.h shortens UTF-8,
+// A Qt text shortened in its middle as text/elide.h shortens UTF-8,
 // for the labels: what a label draws and the name screen readers hear.
 //   ("abcdefghij", 5) → "ab…ij"     ("abc", 3) → "abc"
 // A text of at most `maxCharacters` UTF-16 units has at most that many

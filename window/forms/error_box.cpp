@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "evaluation/failure_text.h"
+#include "text/failure_text.h"
 #include "window/forms/accessible_window.h"
 
 namespace kvur::forms {

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace kvur::forms {
 
-// Shows a failure's message as the user reads it (evaluation/failure_text.h)
+// Shows a failure's message as the user reads it (text/failure_text.h)
 // under `caption`, centred over `owner`, and returns once the user has
 // closed the box: OK, Enter, Escape or its close button. While it is shown
 // no other window of the program takes input.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/forms/program.h"
 
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 #include "window/forms/application_error.h"
 #include "window/forms/fonts.h"
 #include "window/forms/session_bus.h"

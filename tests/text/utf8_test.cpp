@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 namespace {

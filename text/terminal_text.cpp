@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What is drawn of a very long text.
-#include "evaluation/elide.h"
+#include "text/elide.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/elide.h"
+#include "text/elide.h"
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 

@@ -10,7 +10,7 @@
 namespace kvur {
 
 // The text unchanged when it has at most `maxCharacters` characters (UTF-8,
-// see evaluation/utf8.h); otherwise its beginning and its end with "…"
+// see text/utf8.h); otherwise its beginning and its end with "…"
 // between them, `maxCharacters` characters in all, the end one shorter when they are
 // uneven. `maxCharacters` is at least 3.
 //   ("abcdefghij", 5) → "ab…ij"     ("abcdefghij", 6) → "abc…ij"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/failure_text.h"
+#include "text/failure_text.h"
 
-#include "evaluation/elide.h"
+#include "text/elide.h"
 
 namespace kvur {
 

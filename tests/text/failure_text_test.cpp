@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/failure_text.h"
+#include "text/failure_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "evaluation/utf8.h"
+#include "text/utf8.h"
 
 namespace kvur {
 namespace {

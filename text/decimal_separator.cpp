@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/decimal_separator.h"
+#include "text/decimal_separator.h"
 
 #include <langinfo.h>
 #include <locale.h>

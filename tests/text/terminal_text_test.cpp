@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "evaluation/terminal_text.h"
+#include "text/terminal_text.h"
 
 #include <gtest/gtest.h>
 
