@@ -63,14 +63,14 @@ error, a batch answer gives the class as "error" beside it:
                  separator kvur-cli reads
   EOverflow      a value too large for a double: a coefficient, or D
   BadRequest     a batch line that is no request: not JSON, nesting, a
-                 value that is no string, a key given twice or unknown, or
-                 longer than --max-request
+                 value that is no string (but "roots"'s true or false), a
+                 key given twice or unknown, or longer than --max-request
   EOutOfMemory   no memory for the request: the web page answers so;
                  kvur-cli stops, "out of memory", with exit status 1
 
 Exit status: 0 done, 1 the evaluation failed or the output or input could
-not be written or read (message on standard error), 2 usage error, 130
---batch stopped by SIGINT, 143 --batch stopped by SIGTERM.
+not be written or read (message on standard error), 2 usage error, 129
+--batch stopped by SIGHUP, 130 by SIGINT, 143 by SIGTERM.
 )";
 
 }  // namespace kvur::cli
