@@ -159,7 +159,12 @@ function reportFailure(errorBox, text, results) {
   const focused = document.activeElement;
   errorBox.querySelector('#ErrorBoxText').textContent = text;
   for (const label of results) label.setAttribute('aria-live', 'off');
-  errorBox.addEventListener('close', () => focused?.focus(), { once: true });
+  // The close event comes a task after the box closed, and a browser that
+  // gives the focus back itself may already have had a key move it on.
+  errorBox.addEventListener('close', () => {
+    const now = document.activeElement;
+    if (!now || now === document.body || errorBox.contains(now)) focused?.focus();
+  }, { once: true });
   errorBox.showModal();
   errorBox.querySelector('#ErrorBoxOK').focus();
 }
