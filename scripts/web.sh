@@ -6,7 +6,8 @@
 # The module is built with emscripten in build/web-module; the window's
 # reading comes from kvur-web-form of a native build: the release tree that
 # run.sh builds too, build/release, unless KVUR_NATIVE_BUILD names another
-# (scripts/test.sh hands its own).
+# (scripts/test.sh hands its own). CMAKE_CXX_COMPILER_LAUNCHER names the
+# module's compiler launcher (none by default; scripts/test.sh's ccache).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -38,7 +39,8 @@ fi
 cmake --build "$native" --target kvur-web-form
 
 module="$root/build/web-module"
-emcmake cmake -S "$root/web" -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_WERROR=ON >/dev/null
+emcmake cmake -S "$root/web" -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_WERROR=ON \
+        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-}" >/dev/null
 cmake --build "$module"
 
 # Put together beside the site and moved into place whole, so that a server
