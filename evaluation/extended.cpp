@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "evaluation/ties_to_even.h"
 #include "evaluation/uint128.h"
 
 namespace kvur {
@@ -48,12 +49,14 @@ struct RightShifted {
 
 // value / 2^shift, rounded to an integer, to nearest with ties to even.
 // Any shift ≥ 1 is allowed; from 129 on, every bit lies below half a unit.
+// The increment taken by a branch, not added: fewer instructions a line
+// (bench/instructions.sh).
 RightShifted RoundRightShift(UInt128 value, int shift) {
     if (shift > 128) return {0, value != 0};
     const UInt128 half = UInt128{1} << (shift - 1);
     const UInt128 rest = value & ((half << 1) - 1);  // (half << 1) − 1 is all ones at 128
     UInt128 kept = shift == 128 ? 0 : value >> shift;
-    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    if (RoundingIncrement(kept.Low(), rest, half) != 0) ++kept;
     return {kept, rest != 0};
 }
 
@@ -112,14 +115,6 @@ Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
 
 Extended PackExtended(Rounded r) {
     return {static_cast<uint16_t>((r.negative ? 0x8000 : 0) | r.biasedExponent), r.significand};
-}
-
-// Whether round-half-even takes a 64-bit `kept` one up, by the bits below
-// it, `rest` (their top bit is the half): 0 or 1. Worked out without a
-// branch, as the rest is as likely above the half as below it, and a branch
-// on it is mispredicted about every other time.
-uint64_t RoundingIncrement(uint64_t kept, uint64_t rest, uint64_t half) {
-    return static_cast<uint64_t>(rest > half) | (static_cast<uint64_t>(rest == half) & kept & 1);
 }
 
 // kept rounded by rest; true when a carry leaves kept all zeros.
