@@ -126,7 +126,7 @@ bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
 
 // RoundToFormat for the extended format, out of line, so that the common
 // case of RoundToExtended stays small enough to be inlined into every
-// operation.
+// operation (bench/instructions.sh: 54 instructions a line more inlined).
 [[gnu::noinline]] Extended RoundToExtendedAtEdges(bool negative, int exponent, UInt128 significand,
                                                   FloatFlags& flags) {
     return PackExtended(RoundToFormat(negative, exponent, significand, kExtendedFormat, flags));
@@ -322,7 +322,8 @@ Extended MultiplyNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
 }
 
 // Multiply for any operands, zeros, infinities and NaNs too; out of line,
-// as Multiply takes two normal operands itself.
+// as Multiply takes two normal operands itself (bench/instructions.sh: 88
+// instructions a line more inlined).
 [[gnu::noinline]] Extended MultiplyAny(Extended a, Extended b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
         const bool negative = ua.negative != ub.negative;
@@ -390,7 +391,8 @@ Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
 }
 
 // Add for any operands, zeros, infinities and NaNs too; out of line, as
-// Add takes two normal operands itself.
+// Add takes two normal operands itself (bench/instructions.sh: 6
+// instructions a line more inlined).
 [[gnu::noinline]] Extended AddAny(Extended a, Extended b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked ua, Unpacked ub) {
         if (ua.kind == Kind::Infinity || ub.kind == Kind::Infinity) {
@@ -408,7 +410,8 @@ Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     });
 }
 
-// Subtract for a b of any kind, NaNs too.
+// Subtract for a b of any kind, NaNs too; out of line (bench/instructions.sh:
+// 18 instructions a line more inlined).
 [[gnu::noinline]] Extended SubtractAny(Extended a, Extended b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
 }
