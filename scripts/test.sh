@@ -33,10 +33,16 @@ export KVUR_JOBS=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 logs="$root/build/logs"
 mkdir -p "$logs"
 declare -A running started
+# Each phase in a process group of its own (job control), so that the
+# script, stopped or failing, stops whatever a phase still runs.
+set -m
+trap 'for pid in "${running[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # start NAME FUNCTION: runs a phase in the background, its output in its log.
 start() {
     started[$1]=$SECONDS
-    "$2" >"$logs/$1.log" 2>&1 &
+    "$2" </dev/null >"$logs/$1.log" 2>&1 &
     running[$1]=$!
 }
 # finish NAME...: waits for the phases; for each, one line, and its log when
@@ -46,6 +52,7 @@ finish() {
     for name in "$@"; do
         status=0
         wait "${running[$name]}" || status=$?
+        unset "running[$name]"
         if [ "$status" -eq 0 ]; then
             echo "test.sh: $name passed in $((SECONDS - started[$name])) s (log: $logs/$name.log)"
             grep -hE '^cross-check: |tests passed|^# (pass|fail) ' "$logs/$name.log" | sed 's/^/  /' || true
