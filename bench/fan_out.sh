@@ -39,7 +39,7 @@ seconds() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 declare -A times
-for round in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
     for run in one threads fanned; do times[$run]+="$(seconds "$run") "; done
 done
 for run in one threads fanned; do

@@ -36,7 +36,11 @@ declare -A running started
 # Each phase in a process group of its own (job control), so that the
 # script, stopped or failing, stops whatever a phase still runs.
 set -m
-trap 'for pid in "${running[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
+stop_phases() {
+    local pid
+    for pid in "${running[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+}
+trap stop_phases EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 # start NAME FUNCTION: runs a phase in the background, its output in its log.

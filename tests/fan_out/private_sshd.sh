@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-License-Identifier: MIT
 # Sourced: an ssh server of its own on 127.0.0.1, for the batch fanned out
 # over ssh on this machine as if it were others.
@@ -73,8 +74,7 @@ Host kvur-a kvur-b
     BatchMode yes
     LogLevel ERROR
 EOF
-    local tries
-    for tries in $(seq 50); do
+    for _ in $(seq 50); do
         ssh -F "$folder/ssh_config" kvur-a true 2>/dev/null && return 0
         kill -0 "$private_sshd_pid" 2>/dev/null || break
         sleep 0.1
