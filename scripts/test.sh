@@ -4,9 +4,9 @@
 # Every compilation goes through ccache, whose folder lies outside the clone
 # (CCACHE_DIR, by default ${XDG_CACHE_HOME:-~/.cache}/kvur-ccache), so that a
 # second clone on the same machine reuses what the first compiled. The
-# phases that do not wait for each other run side by side, each on half of
-# the cores, each writing its log to build/logs/; a phase's log is printed
-# when it fails, and any failing phase fails the script.
+# phases that do not wait for each other run side by side, each writing its
+# log to build/logs/; a phase's log is printed when it fails, and any
+# failing phase fails the script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -25,9 +25,10 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
 launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-# Two phases run at a time, each with half of the cores.
-cores=$(nproc)
-jobs=$(((cores + 1) / 2))
+# Two phases run at a time, each with a job for every core: the system
+# shares them, and where one phase waits (on a browser, a window, an
+# emulated CPU's single thread) the other takes the cores.
+jobs=$(nproc)
 export KVUR_JOBS=$jobs CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 logs="$root/build/logs"
@@ -75,7 +76,7 @@ threads="$root/build/thread-sanitize"
 
 main_build() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVUR_WERROR=ON "${launcher[@]}"
-    cmake --build "$build" -j "$cores"
+    cmake --build "$build" -j "$jobs"
 }
 # The core's, the answers' and kvur-cli's tests again under AddressSanitizer
 # and UndefinedBehaviorSanitizer, so that a leak, an overflow or undefined
