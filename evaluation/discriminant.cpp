@@ -29,18 +29,6 @@ Outcome<double> ReadCoefficient(std::string_view text, char separator) {
     return RoundToDouble(Extended{parsed.signExponent, parsed.significand});
 }
 
-// 4·a as Multiply rounds it. For a normal a whose exponent has room for
-// two more (every double's value has) the product is exact: the same
-// significand two binary places up, no rounding and no flag. Any other a
-// is left to Multiply.
-Extended TimesFour(Extended a, FloatFlags& flags) {
-    const int exponent = a.signExponent & 0x7fff;
-    if (exponent != 0 && exponent <= 0x7ffc && (a.significand >> 63) != 0) {
-        return {static_cast<uint16_t>(a.signExponent + 2), a.significand};
-    }
-    return Multiply(ExtendedFromUInt64(4), a, flags);
-}
-
 // Always inlined: the batch's D is the hottest caller, and a call there,
 // with its three values through memory, took some 2 % of an answer.
 [[gnu::always_inline]] inline ExtendedDiscriminant StepsOfDiscriminant(const Coefficients& coefficients) {

@@ -88,4 +88,17 @@ inline bool IsZero(Extended x) { return (x.signExponent & 0x7fff) == 0 && x.sign
 inline bool IsFinite(Extended x) { return (x.signExponent & 0x7fff) != 0x7fff; }
 bool IsNaN(Extended x);  // quiet or signaling; false for the unsupported encodings
 
+// Multiply(ExtendedFromUInt64(4), a, flags), the same bits and flags. For a
+// normal a whose biased exponent has room for two more (every double's
+// value has) the product is exact: the same significand two binary places
+// up, no rounding and no flag. Any other a is left to Multiply.
+//   1.5 → 6      −0 → −0      {0x7ffe, …} → +inf, overflow
+inline Extended TimesFour(Extended a, FloatFlags& flags) {
+    const int exponent = a.signExponent & 0x7fff;
+    if (exponent != 0 && exponent <= 0x7ffc && (a.significand >> 63) != 0) {
+        return {static_cast<uint16_t>(a.signExponent + 2), a.significand};
+    }
+    return Multiply(ExtendedFromUInt64(4), a, flags);
+}
+
 }  // namespace kvur

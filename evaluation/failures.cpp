@@ -19,6 +19,4 @@ void Failure::Throw() const {
     throw EConvertError(Message());
 }
 
-EConvertError InvalidNumberText(std::string_view text) { return EConvertError(Failure::InvalidNumber(text).Message()); }
-
 }  // namespace kvur

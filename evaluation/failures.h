@@ -116,8 +116,4 @@ private:
     Failure failure_;
 };
 
-// «abc» → "'abc' is not a valid floating point value"; the text is never
-// shortened, whatever its length.
-EConvertError InvalidNumberText(std::string_view text);
-
 }  // namespace kvur

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "evaluation/extended.h"
+#include "evaluation/format_number_internal.h"
 #include "evaluation/scale.h"
 
 namespace kvur {

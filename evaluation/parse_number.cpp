@@ -222,7 +222,8 @@ struct DigitRun {
 // The digits of `text` from `at` on, eight at a time, joined to `value`.
 // A text holds at most 16 digits, so the value stays below 10^16 when
 // `value` and the run together have no more. Always inlined: GCC would call
-// it, and its run come back through memory, some 60 instructions a run.
+// it, and its run come back through memory (bench/instructions.sh: 6
+// instructions a line more).
 [[gnu::always_inline]] inline DigitRun ReadDigits(const PackedText& text, size_t at, uint64_t value) {
     DigitRun run{value};
     unsigned taken = 8;

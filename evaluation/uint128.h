@@ -208,7 +208,8 @@ public:
 
     // By value, like the operators above: the defaulted forms take
     // references, and GCC then inlines the arithmetic around them less well
-    // than around the built-in type (about 6% more instructions in Add).
+    // than around the built-in type (bench/instructions.sh: 7 instructions a
+    // line more).
     friend constexpr bool operator==(NativeUInt128 a, NativeUInt128 b) { return a.value_ == b.value_; }
     friend constexpr std::strong_ordering operator<=>(NativeUInt128 a, NativeUInt128 b) {
         return a.value_ <=> b.value_;

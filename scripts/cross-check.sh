@@ -10,7 +10,8 @@
 # leaves one in build/test, the default): its kvur-make-requests writes the
 # request file, its kvur-cli gives the reference answers. The other builds
 # go to build/cross-*; KVUR_CROSS_REQUESTS sets the number of generated
-# requests (120000).
+# requests (120000), KVUR_JOBS the jobs of its builds and tests (one a
+# core), CMAKE_CXX_COMPILER_LAUNCHER the builds' compiler launcher (none).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 reference="$(cd "${1:-$root/build/test}" && pwd)"
@@ -18,12 +19,14 @@ requests=${KVUR_CROSS_REQUESTS:-120000}
 work="$root/build/cross-check"
 mkdir -p "$work"
 export LC_ALL=C.UTF-8
+jobs=${KVUR_JOBS:-$(nproc)}
 
-common=(-G Ninja -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON -DCMAKE_BUILD_TYPE=)
+common=(-G Ninja -DKVUR_WINDOW=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON -DCMAKE_BUILD_TYPE=
+        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-}")
 declare -A configure=(
-    [gcc-O0]="-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-O0 -DKVUR_TESTS=OFF"
-    [clang-O0]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O0 -DKVUR_TESTS=OFF"
-    [clang-O2]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O2 -DKVUR_TESTS=OFF"
+    [gcc-O0]="-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-O0 -DBUILD_TESTING=OFF"
+    [clang-O0]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O0 -DBUILD_TESTING=OFF"
+    [clang-O2]="-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O2 -DBUILD_TESTING=OFF"
 )
 native=(gcc-O0 clang-O0 clang-O2)
 # Cross builds by their toolchain file in cmake/, which also names the emulator.
@@ -81,7 +84,7 @@ compare() {
     return 1
 }
 
-cmake --build "$reference" --target kvur-cli kvur-make-requests
+cmake --build "$reference" -j "$jobs" --target kvur-cli kvur-make-requests
 "$reference/tests/cross/kvur-make-requests" "$requests" >"$work/requests.jsonl"
 "$reference/cli/kvur-cli" --batch <"$work/requests.jsonl" >"$work/reference.jsonl"
 echo "cross-check: $(wc -l <"$work/requests.jsonl") requests, reference answers from $reference"
@@ -104,7 +107,7 @@ for name in "${native[@]}" "${cross[@]}"; do
     targets=kvur-cli
     [ -z "${toolchain[$name]:-}" ] || targets=$cross_targets
     # shellcheck disable=SC2086
-    cmake --build "$dir" --target $targets
+    cmake --build "$dir" -j "$jobs" --target $targets
     # shellcheck disable=SC2046,SC2086  # the emulator's command line and the options are split on purpose
     $(emulator "$name") "$dir/cli/kvur-cli" --batch ${batch_options[$name]:-} <"$work/requests.jsonl" >"$work/$name.jsonl" &
     answering[$name]=$!
@@ -123,7 +126,7 @@ for name in "${cross[@]}"; do
     for tests in "${cross_test_dirs[@]}"; do
         log="$work/$name.${tests//\//-}.log"
         status=0
-        ctest --test-dir "$root/build/cross-$name/$tests" --output-on-failure -j "$(nproc)" \
+        ctest --test-dir "$root/build/cross-$name/$tests" --output-on-failure -j "$jobs" \
               >"$log" 2>&1 || status=$?
         echo "cross-check: $name $tests: $(grep -E 'tests passed' "$log" || echo 'no test ran')"
         [ "$status" -eq 0 ] || cat "$log"

@@ -40,8 +40,11 @@ KVUR_CROSS_PACKAGES=(g++-aarch64-linux-gnu libc6-dev-arm64-cross
                      g++-mipsel-linux-gnu libc6-dev-mipsel-cross
                      g++-riscv64-linux-gnu libc6-dev-riscv64-cross
                      qemu-user)
-# What the tests need on top (MPFR and GMP: the references of tests/precision).
+# What the tests need on top: among them MPFR and GMP, the references of
+# tests/precision; the compiler cache of scripts/test.sh; and GNU parallel
+# with an ssh server and client for the batch fanned out over ssh.
 KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev "${KVUR_FUZZ_PACKAGES[@]}" "${KVUR_CROSS_PACKAGES[@]}"
+                    ccache parallel openssh-server openssh-client
                     xvfb xauth xdotool x11-utils
                     locales
                     desktop-file-utils appstream groff-base imagemagick libgdk-pixbuf2.0-bin librsvg2-common
@@ -62,7 +65,7 @@ command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
 # the window's reading (kvur-web-form) from it: one tree for both.
 kvur_release_tree() {
     local tree="$1/build/release"
-    cmake -S "$1" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF >&2 &&
+    cmake -S "$1" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKVUR_BENCHMARKS=OFF >&2 &&
         echo "$tree"
 }
 

@@ -19,7 +19,7 @@ build="$root/build/fuzz"
 sanitizers="$KVUR_SANITIZER_FLAGS -fsanitize=fuzzer-no-link"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
-    -DKVUR_FUZZ=ON -DKVUR_WINDOW=OFF -DKVUR_TESTS=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON
+    -DKVUR_FUZZ=ON -DKVUR_WINDOW=OFF -DBUILD_TESTING=OFF -DKVUR_BENCHMARKS=OFF -DKVUR_WERROR=ON
 cmake --build "$build" --target kvur_fuzz
 
 mkdir -p "$build/corpus"

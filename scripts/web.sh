@@ -11,6 +11,8 @@
 # the native tree: where build/web would lie in it (KVUR_NATIVE_BUILD=build,
 # whose web/ is its own), the site goes beside it, to NATIVE-web; a
 # KVUR_SITE in it, or a native tree that holds the sources, is refused.
+# CMAKE_CXX_COMPILER_LAUNCHER names the module's compiler launcher (none by
+# default; scripts/test.sh's ccache).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/deps.sh"
@@ -72,7 +74,8 @@ fi
 
 cmake --build "$native" --target kvur-web-form
 
-emcmake cmake -S "$root/web" -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_WERROR=ON >/dev/null
+emcmake cmake -S "$root/web" -B "$module" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVUR_WERROR=ON \
+        "-DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-}" >/dev/null
 cmake --build "$module"
 
 # Put together beside the site, in a folder of its own that goes when the

@@ -127,7 +127,7 @@ std::string HardwareEvaluation(const std::string (&texts)[3], char separator) {
     double coefficients[3];
     for (int i = 0; i < 3; ++i) {
         const std::optional<long double> value = HardwareParse(texts[i], separator);
-        if (!value) return "EConvertError: " + std::string(InvalidNumberText(texts[i]).Message());
+        if (!value) return "EConvertError: " + Failure::InvalidNumber(texts[i]).Message();
         const std::optional<double> rounded = HardwareDouble(*value);
         if (!rounded) return "EOverflow: " + std::string(EOverflow().Message());
         coefficients[i] = *rounded;

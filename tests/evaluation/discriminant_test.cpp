@@ -181,7 +181,7 @@ TEST(Failures, CarryTheirClassAndMessage) {
     const Exception& failure = overflow;
     EXPECT_EQ(failure.ClassName(), "EOverflow");
     EXPECT_EQ(failure.Message(), "Floating point overflow");
-    const EConvertError invalid = InvalidNumberText("abc");
+    const EConvertError invalid(Failure::InvalidNumber("abc").Message());
     EXPECT_EQ(invalid.ClassName(), "EConvertError");
     EXPECT_EQ(invalid.Message(), "'abc' is not a valid floating point value");
 }

@@ -213,6 +213,47 @@ TEST(ExtendedCorners, RoundedIntegers) {
     }
 }
 
+// The exponent two up against the general multiply by 4, bits and flags:
+// the values it takes (normal, up to the largest exponent that stays
+// finite), and those it leaves to Multiply.
+TEST(ExtendedCorners, TimesFourIsMultiplyByFour) {
+    const struct {
+        const char* what;
+        Extended a;
+    } cases[] = {
+        {"+0", {0x0000, 0}},
+        {"−0", {0x8000, 0}},
+        {"1", kOne},
+        {"−1.5", {0xbfff, 0xc000000000000000}},
+        {"the largest double", ExtendedFromDouble(DBL_MAX)},
+        {"minus the largest double", ExtendedFromDouble(-DBL_MAX)},
+        {"the smallest normal double", ExtendedFromDouble(DBL_MIN)},
+        {"the smallest subnormal double, normal here", ExtendedFromDouble(DBL_TRUE_MIN)},
+        {"a subnormal double, normal here", ExtendedFromDouble(DBL_TRUE_MIN * 12345)},
+        {"the smallest normal extended", {0x0001, kTop}},
+        {"the largest exponent that stays finite", {0x7ffc, kOnes}},
+        {"one more: overflows", {0x7ffd, kTop}},
+        {"the largest extended: overflows", kMaxFinite},
+        {"the smallest subnormal extended", kMinSubnormal},
+        {"a subnormal extended that becomes normal", {0x0000, 0x4000000000000001}},
+        {"minus a subnormal extended", {0x8000, 0x2000000000000000}},
+        {"a pseudo-denormal", {0x0000, kTop | 5}},
+        {"+inf", kInfinity},
+        {"−inf", {0xffff, kTop}},
+        {"the default NaN", kDefaultNaN},
+        {"a quiet NaN", {0x7fff, 0xc000000000000123}},
+        {"a signaling NaN", {0x7fff, 0x8000000000000001}},
+        {"a negative signaling NaN", {0xffff, 0x8000000000000abc}},
+        {"an unnormal", {0x4000, 0x4000000000000000}},
+        {"a pseudo-infinity", {0x7fff, 0}},
+    };
+    for (const auto& c : cases) {
+        FloatFlags fast, general;
+        EXPECT_EQ(Hex(TimesFour(c.a, fast)), Hex(Multiply(ExtendedFromUInt64(4), c.a, general))) << c.what;
+        EXPECT_EQ(Describe(fast), Describe(general)) << c.what;
+    }
+}
+
 TEST(ExtendedCorners, SignAndClass) {
     const Extended minusTwo{0xc000, kTop};
     EXPECT_EQ(Negate(minusTwo), (Extended{0x4000, kTop}));

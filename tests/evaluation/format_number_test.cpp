@@ -13,6 +13,7 @@
 #include <string>
 
 #include "evaluation/extended.h"
+#include "evaluation/format_number_internal.h"
 #include "evaluation/power_tables.h"
 #include "tests/support/random.h"
 

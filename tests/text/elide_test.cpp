@@ -4,33 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "text/utf8.h"
 
 namespace kvur {
 namespace {
 
+// The examples that the page's suite reads too (tests/data/elide_cases.json),
+// then what only UTF-8 can hold: a stray byte counts as one character.
 TEST(ElideMiddle, KeepsTheBeginningAndTheEndOfWholeCharacters) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::size_t maxCharacters;
-        std::string drawn;
-    };
-    const Case cases[] = {
-        {"fits", "abc", 3, "abc"},
-        {"empty", "", 3, ""},
-        {"odd budget", "abcdefghij", 5, "ab…ij"},
-        {"even budget", "abcdefghij", 6, "abc…ij"},
-        {"one over", "abcd", 3, "a…d"},
-        {"two-byte letters", "ёжикжук", 5, "ёж…ук"},
-        {"four-byte characters", "😀😁😂😃😄", 3, "😀…😄"},
-        {"stray bytes count one each", "\xC3\xC3\xC3\xC3", 3, "\xC3…\xC3"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ElideMiddle(c.text, c.maxCharacters), c.drawn) << c.name;
+    std::ifstream file(KVUR_ELIDE_CASES);
+    ASSERT_TRUE(file) << KVUR_ELIDE_CASES;
+    const nlohmann::json cases = nlohmann::json::parse(file);
+    ASSERT_FALSE(cases.empty());
+    for (const nlohmann::json& c : cases) {
+        EXPECT_EQ(ElideMiddle(c.at("text").get<std::string>(), c.at("maxCharacters").get<std::size_t>()),
+                  c.at("drawn").get<std::string>())
+            << c.at("name").get<std::string>();
     }
+    EXPECT_EQ(ElideMiddle("\xC3\xC3\xC3\xC3", 3), "\xC3…\xC3");
 }
 
 // A mebibyte of digits comes down to the budget, beginning and end kept.

@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The page's shortening of a long caption against the desktop's examples
-// (window/forms/elide.h), characters being code points.
+// The page's shortening of a long caption against the desktop's examples,
+// the table that the core's suite reads too (text/elide.h;
+// tests/data/elide_cases.json), characters being code points.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { elideMiddle } from '../../web/page/window.js';
 
+const cases = JSON.parse(readFileSync(new URL('../data/elide_cases.json', import.meta.url), 'utf8'));
+
 test('a caption is shortened in its middle as the desktop shortens it', () => {
-  const cases = [
-    ['abcdefghij', 5, 'ab…ij'],
-    ['abcdefghij', 6, 'abc…ij'],
-    ['abc', 3, 'abc'],
-    ['ёжикжук', 5, 'ёж…ук'],
-    // Six characters of twelve UTF-16 units: shortened by characters, no pair split.
-    ['😀😁😂🤣😃😄', 5, '😀😁…😃😄'],
-    ['😀😁😂🤣😃', 5, '😀😁😂🤣😃'],
-    ['a😀b😁c', 4, 'a😀…c'],
-  ];
-  for (const [text, maxCharacters, drawn] of cases) {
-    assert.equal(elideMiddle(text, maxCharacters), drawn, `(${text}, ${maxCharacters})`);
+  assert.ok(cases.length > 0);
+  for (const { name, text, maxCharacters, drawn } of cases) {
+    assert.equal(elideMiddle(text, maxCharacters), drawn, name);
   }
 });

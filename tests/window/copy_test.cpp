@@ -77,7 +77,9 @@ private slots:
         QCOMPARE(seen.items, QStringList{"Копировать"});
         QVERIFY(seen.enabled);
         QCOMPARE(QGuiApplication::clipboard()->text(), caption);
-        QCOMPARE(QApplication::focusWidget(), form.Edit2);
+        // The window is active again once the menu's window has gone, which
+        // the platform tells it later, under load after this line.
+        QTRY_COMPARE(QApplication::focusWidget(), form.Edit2);
         QCOMPARE(form.focusWidget(), form.Edit2);
     }
 
