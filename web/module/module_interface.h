@@ -71,3 +71,18 @@ static_assert(offsetof(ResultPlace, at) == 0 && offsetof(ResultPlace, size) == 4
               offsetof(ResultPlace, classSize) == 8 && offsetof(ResultPlace, ascii) == 12);
 
 }  // namespace kvur::web
+
+// The module's entry points (web/module/module.cpp, which says each in
+// full): texts go into the input that kvur_input or kvur_request makes,
+// and each result lies where kvur_result_place says until the next call.
+extern "C" {
+char* kvur_input(std::size_t size);    // room for the texts; null where memory is short
+char* kvur_request(std::size_t size);  // room for a request line; null where too long or memory is short
+kvur::web::Answered kvur_answer();     // the request line in the input
+kvur::web::Answered kvur_solve(std::size_t aSize, std::size_t bSize, std::size_t cSize, bool ownSeparator);
+kvur::web::Answered kvur_explain(std::size_t aSize, std::size_t bSize, std::size_t cSize);
+void kvur_verdict(kvur::Verdict verdict);  // the verdict's text
+void kvur_error_box_text();                // the error box's text of the message in the input
+void kvur_use_decimal_separator();         // the browser's separator, the text in the input
+const kvur::web::ResultPlace* kvur_result_place();
+}
