@@ -132,18 +132,20 @@ describe('the roots section', () => {
 });
 
 test('where the memory runs out for the section alone, the command still shows its result', { timeout: 60_000 }, async () => {
-  // The browser refuses more memory from the moment the section's texts are
-  // encoded for the module; the command's own texts, ASCII, went in before.
+  // The browser refuses more memory from the moment the command's long
+  // report is read from the module, before the section asks for its
+  // explanation of the same texts.
   const before = (page) => page.evaluateOnNewDocument(() => {
     const grow = WebAssembly.Memory.prototype.grow;
     WebAssembly.Memory.prototype.grow = function growUnlessRefused(pages) {
       if (window.refuseMemory) throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
       return grow.call(this, pages);
     };
-    const { encode } = TextEncoder.prototype;
-    TextEncoder.prototype.encode = function encodeThenRefuse(text) {
+    const { decode } = TextDecoder.prototype;
+    TextDecoder.prototype.decode = function decodeThenRefuse(bytes, options) {
+      const text = decode.call(this, bytes, options);
       if (text.length > 1 << 20) window.refuseMemory = true;
-      return encode.call(this, text);
+      return text;
     };
   });
   const opened = await openPage(served.browser, served.url, { before });

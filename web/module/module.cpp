@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's way into the evaluation: the batch protocol's answer, the
-// window's two commands at once, and the text of the error box, as the
-// desktop forms them. Texts cross the boundary as UTF-8 bytes with their
+// window's two commands at once, the roots section's explanation and the
+// text of the error box, as the desktop forms them. Texts cross the boundary as UTF-8 bytes with their
 // lengths, so that a NUL typed into a box stays a character of the message;
 // every result stays valid until the next call, and lies where
 // kvur_result_place says (module_interface.h declares what the calls give
@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "answer/answer.h"
+#include "answer/explanation.h"
 #include "answer/failure_answer.h"
 #include "answer/json.h"
 #include "answer/request.h"
@@ -28,6 +29,7 @@
 #include "text/failure_text.h"
 #include "evaluation/failures.h"
 #include "evaluation/report.h"
+#include "explanation_json.h"
 #include "module_interface.h"
 
 namespace {
@@ -255,6 +257,31 @@ EMSCRIPTEN_KEEPALIVE Answered kvur_solve(std::size_t aSize, std::size_t bSize, s
     }
 }
 
+// The roots section's explanation of the texts a, b, c (of the sizes given,
+// one after the other in the input) read with the page's separator: Json
+// with the explanation (explanation_json.h), or Failed with the failure
+// that the commands show.
+//   "1" "5" "6" → Json, {"coefficients":"a = 1; b = 5; c = 6",…}
+//   "x" "1" "1" → Failed, "EConvertError'x' is not a valid floating point value"
+EMSCRIPTEN_KEEPALIVE Answered kvur_explain(std::size_t aSize, std::size_t bSize, std::size_t cSize) {
+    if (held != Input::Held) {
+        return OutOfMemory();
+    }
+    const std::string_view texts = input.View();
+    try {
+        const kvur::Outcome<kvur::answer::Solution> outcome = kvur::answer::TrySolveEquation(
+            texts.substr(0, aSize), texts.substr(aSize, bSize), texts.substr(aSize + bSize, cSize), separator);
+        if (outcome.Failed()) {
+            return Failed(outcome.GetFailure());
+        }
+        result.Empty();
+        kvur::web::AppendExplanationJson(result, kvur::answer::Explain(outcome.Value()));
+        return Kept(Answered::Json);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory();
+    }
+}
+
 // The text of the verdict (as Answered gives it) as the result.
 EMSCRIPTEN_KEEPALIVE void kvur_verdict(kvur::Verdict verdict) {
     result.Empty();
@@ -280,8 +307,5 @@ EMSCRIPTEN_KEEPALIVE const kvur::web::ResultPlace* kvur_result_place() { return 
 // rule of the desktop's locale reading: "," → ','; "٫" (two bytes) → '.'.
 // It is the separator of every later request without its own.
 EMSCRIPTEN_KEEPALIVE void kvur_use_decimal_separator() { separator = kvur::SeparatorFromRadix(input.Text()); }
-
-// The page's decimal separator, for the roots section's texts (explain.cpp).
-EMSCRIPTEN_KEEPALIVE char kvur_decimal_separator() { return separator; }
 
 }  // extern "C"

@@ -9,6 +9,8 @@
 //   kvur_answer on {"a":"x","b":"1","c":"1"} → Answered::Failed, classSize 13, the result
 //     "EConvertError" "'x' is not a valid floating point value"
 //   kvur_answer on {"parse":"1.5"} → Answered::Json, the result {"value":"3fff:c000000000000000"}
+//   kvur_explain on "1" "5" "6" → Answered::Json, the result {"coefficients":"a = 1; b = 5; c = 6",…}
+//   kvur_explain on "x" "1" "1" → Answered::Failed, as kvur_solve
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,9 +28,13 @@ enum class Answered : std::int32_t {
     OneRoot,
     NoRoots,
     Failed,      // the failure's class (ResultPlace::classSize bytes), then its message
-    Json,        // the answer as compact JSON (kvur_answer alone)
+    Json,        // kvur_answer: the answer as compact JSON; kvur_explain: the explanation (explanation_json.h)
     LineNeeded,  // nothing: kvur_solve cannot answer as the request's line would
 };
+// What each call that answers can give:
+//   kvur_answer  → a verdict, Failed or Json;
+//   kvur_solve   → a verdict, Failed or LineNeeded;
+//   kvur_explain → Json or Failed.
 // The script's names of the values, in their order.
 inline constexpr std::array<std::string_view, 6> kAnsweredNames = {"twoRoots", "oneRoot", "noRoots",
                                                                    "failed",   "json",    "lineNeeded"};
@@ -44,6 +50,10 @@ constexpr Answered AnsweredOf(Verdict verdict) { return static_cast<Answered>(ve
 // kBitsDigits lower-case hex digits, in this order; then the report.
 inline constexpr std::array<std::string_view, 4> kBitsFields = {"a", "b", "c", "d"};
 inline constexpr std::size_t kBitsDigits = 16;
+
+// The plot's places in kvur_explain's explanation: whole numbers from 0 to
+// this across the plot's frame.
+inline constexpr int kPlaceUnits = 10000;
 
 // Where the last result lies, in memory that stays put from call to call,
 // for the page to read instead of calling for each word.
@@ -61,3 +71,18 @@ static_assert(offsetof(ResultPlace, at) == 0 && offsetof(ResultPlace, size) == 4
               offsetof(ResultPlace, classSize) == 8 && offsetof(ResultPlace, ascii) == 12);
 
 }  // namespace kvur::web
+
+// The module's entry points (web/module/module.cpp, which says each in
+// full): texts go into the input that kvur_input or kvur_request makes,
+// and each result lies where kvur_result_place says until the next call.
+extern "C" {
+char* kvur_input(std::size_t size);    // room for the texts; null where memory is short
+char* kvur_request(std::size_t size);  // room for a request line; null where too long or memory is short
+kvur::web::Answered kvur_answer();     // the request line in the input
+kvur::web::Answered kvur_solve(std::size_t aSize, std::size_t bSize, std::size_t cSize, bool ownSeparator);
+kvur::web::Answered kvur_explain(std::size_t aSize, std::size_t bSize, std::size_t cSize);
+void kvur_verdict(kvur::Verdict verdict);  // the verdict's text
+void kvur_error_box_text();                // the error box's text of the message in the input
+void kvur_use_decimal_separator();         // the browser's separator, the text in the input
+const kvur::web::ResultPlace* kvur_result_place();
+}

@@ -4,7 +4,7 @@
 // time, by node:
 //   kvur-module-interface module_interface.js
 //   → export const answered = Object.freeze({ twoRoots: 0, oneRoot: 1, … }); …
-//     export const solvedAnswer = (text, verdict) => ({ a: text.slice(0, 16), … });
+//     export const solvedAnswer = (text, verdict) => ({ a: text.slice(0, 16), … }); …
 #include <cstdio>
 #include <string_view>
 
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         at += kBitsDigits;
     }
     std::fprintf(out, " report: text.slice(%zu), verdict });\n", at);
+    std::fprintf(out, "// An explanation's plot places run from 0 to this.\n"
+                      "export const placeUnits = %d;\n", kPlaceUnits);
     std::fprintf(out, "// The result place's 32-bit words.\n");
     PrintNames("resultPlaceWord", kResultPlaceWords);
     const bool written = !std::ferror(out);

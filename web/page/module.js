@@ -5,7 +5,6 @@
 // module's declared interface (web/module/module_interface.h), whose
 // constants the build writes into module_interface.js.
 import createKvurModule from '../kvur-module.js';
-import { explainer } from './roots.js';
 import { answered, resultPlaceWord, solvedAnswer, verdictCount } from './module_interface.js';
 
 const encoder = new TextEncoder();
@@ -392,6 +391,12 @@ export async function loadModule() {
       putTexts([decimal]);
       module._kvur_use_decimal_separator();
     },
-    explain: explainer(module),
+    // The roots section's explanation of the coefficients' texts, with the
+    // page's decimal separator: {coefficients, roots, exact, working,
+    // plot} (web/page/roots.js draws it) or {error, message}.
+    explain(a, b, c) {
+      putTexts([a, b, c]);
+      return answerOf(module._kvur_explain(sizes[0], sizes[1], sizes[2]));
+    },
   };
 }

@@ -2,32 +2,13 @@
 // The roots section below the form: after each command, the roots of the
 // equation as the boxes hold it, the exact answer where it differs from the
 // binary one, the working and the plot, all of them as the desktop's roots
-// window shows them (the module's kvur_explain, web/module/explain.cpp);
+// window shows them (the module's explain, web/module/explanation_json.h);
 // the plot is an SVG drawn from the module's description. A failed command
 // leaves the section as it was, as it leaves the form.
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-const svgNamespace = 'http://www.w3.org/2000/svg';
+import { placeUnits } from './module_interface.js';
 
-// explain(a, b, c) → the module's explanation of the texts, with the page's
-// decimal separator: {coefficients, roots, exact, working, plot} or
-// {error, message}.
-export function explainer(module) {
-  return (a, b, c) => {
-    const parts = [a, b, c].map((text) => encoder.encode(text));
-    const at = module._kvur_explain_input(parts[0].length + parts[1].length + parts[2].length);
-    if (!at) return { error: 'EOutOfMemory', message: 'out of memory' };
-    let place = at;
-    for (const part of parts) {
-      module.HEAPU8.set(part, place);
-      place += part.length;
-    }
-    const text = module._kvur_explain(parts[0].length, parts[1].length, parts[2].length,
-      module._kvur_decimal_separator());
-    return JSON.parse(decoder.decode(module.HEAPU8.subarray(text, text + module._kvur_explain_size())));
-  };
-}
+const svgNamespace = 'http://www.w3.org/2000/svg';
 
 // The rows, in their order: the caption and the explanation's member.
 const rows = [
@@ -39,7 +20,6 @@ const rows = [
 
 // The plot's size in CSS pixels and its frame within it; the module's
 // places run from 0 to placeUnits across the frame.
-const placeUnits = 10000;
 const plotSize = { width: 560, height: 340 };
 const frame = { left: 96, top: 12, right: 548, bottom: 300 };
 const tickLength = 5;
