@@ -34,29 +34,35 @@ async function liveInTree() {
   }
 }
 
-test('the box is a modal alert dialog named by its caption, described by its message, in English', async () => {
+test('the box is a modal dialog named by its caption, described by its message, in English', async () => {
   await runCommand(tab.page, 'Button1', ['x', '1', '1']);
   const message = "'x' is not a valid floating point value.";
   const box = await tab.page.$eval('#ErrorBox', (dialog) => {
     const description = document.getElementById(dialog.getAttribute('aria-describedby'));
     const caption = document.getElementById(dialog.getAttribute('aria-labelledby'));
     const language = (element) => element.closest('[lang]').lang;
+    // What a press at the middle of each of the window's controls falls on.
+    const pressed = [...document.querySelectorAll('#Form1 > *')].map((control) => {
+      const { x, y, width, height } = control.getBoundingClientRect();
+      return document.elementFromPoint(x + width / 2, y + height / 2)?.closest('dialog')?.id;
+    });
     return {
-      role: dialog.getAttribute('role'), ariaModal: dialog.getAttribute('aria-modal'), modal: dialog.matches(':modal'),
+      role: dialog.getAttribute('role'), ariaModal: dialog.getAttribute('aria-modal'),
+      coverEverywhere: pressed.every((id) => id === 'ErrorBox') && pressed.length > 0,
       caption: caption.textContent, description: description.textContent,
       languages: [language(document.body), language(caption), language(description), language(dialog.querySelector('button'))],
       live: dialog.querySelectorAll('[aria-live], [role=alert], [role=status]').length,
     };
   });
   assert.deepEqual(box, {
-    role: 'alertdialog', ariaModal: 'true', modal: true, caption: 'kvur', description: message,
+    role: 'dialog', ariaModal: 'true', coverEverywhere: true, caption: 'kvur', description: message,
     languages: ['ru', 'en', 'en', 'en'], live: 0,
   });
   assert.equal(await focused(), 'ErrorBoxOK');
   if (engine === 'chromium') {
     const tree = await tab.page.accessibility.snapshot();
     const dialogs = [];
-    const walk = (node) => { if (node.role === 'alertdialog') dialogs.push(node); node.children?.forEach(walk); };
+    const walk = (node) => { if (/dialog/.test(node.role)) dialogs.push(node); node.children?.forEach(walk); };
     walk(tree);
     assert.deepEqual(dialogs.map(({ name, description, modal }) => ({ name, description, modal })),
       [{ name: 'kvur', description: message, modal: true }]);
