@@ -70,6 +70,33 @@ test('the box is a modal dialog named by its caption, described by its message, 
   assert.deepEqual(tab.errors, []);
 });
 
+test('under the open box a press on a button by its action does nothing; the focus put on a control goes back to OK', async () => {
+  await runCommand(tab.page, 'Button1', ['x', '1', '1']);
+  // What a screen reader may do with the window, which stays in the
+  // accessibility tree: press its buttons, move the focus into it.
+  const state = await tab.page.evaluate(() => {
+    const byId = (id) => document.getElementById(id);
+    for (const [id, value] of [['Edit1', '1'], ['Edit2', '5'], ['Edit3', '6']]) byId(id).value = value;
+    byId('Button2').click();
+    byId('Button1').click();
+    const after = [];
+    for (const id of ['Edit2', 'Button2']) {
+      byId(id).focus();
+      after.push(document.activeElement.id);
+    }
+    return { results: [byId('Label3').textContent, byId('Label4').textContent], after, open: byId('ErrorBox').open,
+      message: byId('ErrorBoxText').textContent };
+  });
+  assert.deepEqual(state, {
+    results: ['', ''], after: ['ErrorBoxOK', 'ErrorBoxOK'], open: true,
+    message: "'x' is not a valid floating point value.",
+  });
+  await tab.page.keyboard.press('Escape');
+  await runCommand(tab.page, 'Button2', ['1', '5', '6']);
+  assert.equal(await tab.page.$eval('#Label4', (label) => label.textContent), 'Уравнение имеет два корня');
+  assert.deepEqual(tab.errors, []);
+});
+
 test('Tab and Shift+Tab keep the focus on OK until the box closes; then it is back on the button', async () => {
   for (const [button, close] of [['Button1', 'Escape'], ['Button2', 'Enter'], ['Button1', ' ']]) {
     await runCommand(tab.page, button, ['', '', '']);

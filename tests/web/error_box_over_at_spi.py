@@ -8,7 +8,8 @@ Usage (on an X display, inside a D-Bus session of its own):
 The browser opens the page with its accessibility on; the client types
 1, 5 and 6 and presses both buttons, so that the report and the verdict
 are shown, types x into a and then, twice: presses «Дискриминант» by its
-action, types Tab, Shift+Tab and Escape on the keyboard, and moves the
+action, presses «Корень» under the open box by its action, types Tab,
+Shift+Tab and Escape on the keyboard, and moves the
 focus to the box c, which marks the end of what the closing told.
 
 Orca speaks an alert each time it is reported inserted or shown, and the
@@ -78,6 +79,7 @@ class Told:
 
     def __init__(self):
         self.events = []
+        self.focus = None  # the path of the object last told focused
         for kind in ("object:children-changed:add", "object:state-changed:showing",
                      "object:state-changed:focused", "object:text-changed"):
             pyatspi.Registry.registerEventListener(self._heard, kind)
@@ -92,8 +94,12 @@ class Told:
                 if event.detail1 and event.source.getRole() == pyatspi.ROLE_ALERT:
                     self.events.append(("alert shown", described(event.source)))
             elif event.type == "object:state-changed:focused":
-                if event.detail1:
+                # The focus told again on the object that has it is no
+                # news to a reader (Firefox does so when a press under
+                # the box sends the focus straight back to OK).
+                if event.detail1 and self.focus != event.source.path:
                     self.events.append(("focus", described(event.source)))
+                self.focus = event.source.path if event.detail1 else None
             elif event.any_data.strip(EMBEDDED):
                 self.events.append((event.type, described(event.source), event.any_data))
         except GLib.GError:
@@ -173,8 +179,12 @@ def hear_box(page, told, round_number):
         faults.append(f"{where}: {BUTTON} left the tree as the box opened")
     if dialog_of(ok) != ("dialog", "kvur", MESSAGE):
         faults.append(f"{where}: OK is in {dialog_of(ok)}, not a dialog kvur described by the message")
+    # A reader may still press a button under the box by its action: it
+    # must do nothing (else its command writes the box's message again).
+    if find(page, pyatspi.ROLE_PUSH_BUTTON, "Корень") is not None:
+        press(page, pyatspi.ROLE_PUSH_BUTTON, "Корень")
     # The keys come in order: Tab and Shift+Tab are handled before Escape
-    # closes the box.
+    # closes the box, and the press above before them.
     keys("Tab", "shift+Tab", "Escape")
     if run_until(lambda: focused(page, pyatspi.ROLE_PUSH_BUTTON, BUTTON)) is None:
         return faults + [f"{where}: the focus did not come back to {BUTTON}; told {told.take()}"]

@@ -174,8 +174,20 @@ function reportFailure(errorBox, text, results) {
 // What keeps the error box modal while it is open: a press outside it
 // falls on the box's cover (style.css) and, like one beside its button,
 // leaves the focus on the button; so do Tab and Shift+Tab, which would
-// otherwise take it out of the box. OK and Escape close it.
-function keepModal(errorBox) {
+// otherwise take it out of the box. The window stays in the accessibility
+// tree, so a screen reader may still press its buttons by their action or
+// move the focus into it: the press does nothing and the focus goes back
+// to OK. OK and Escape close it.
+function keepModal(errorBox, client) {
+  const ok = errorBox.querySelector('#ErrorBoxOK');
+  client.addEventListener('click', (event) => {
+    if (!errorBox.open) return;
+    event.stopPropagation();
+    event.preventDefault();
+  }, { capture: true });
+  document.addEventListener('focusin', (event) => {
+    if (errorBox.open && !errorBox.contains(event.target)) ok.focus();
+  });
   errorBox.addEventListener('mousedown', (event) => {
     if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
   });
@@ -186,7 +198,7 @@ function keepModal(errorBox) {
       errorBox.close();
     }
   });
-  errorBox.querySelector('#ErrorBoxOK').addEventListener('click', () => errorBox.close());
+  ok.addEventListener('click', () => errorBox.close());
 }
 
 // The desktop's shortening of a long caption (text/elide.h): the
@@ -297,6 +309,6 @@ export function buildWindow(form, kvur, client, errorBox) {
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
   handleKeys(client, order, results);
-  keepModal(errorBox);
+  keepModal(errorBox, client);
   order[0]?.focus();
 }
