@@ -9,17 +9,17 @@ The browser opens the page with its accessibility on; the client types
 1, 5 and 6 and presses both buttons, so that the report and the verdict
 are shown, types x into a and then, twice: presses «Дискриминант» by its
 action, presses «Корень» under the open box by its action, types Tab,
-Shift+Tab and Escape on the keyboard, and moves the
-focus to the box c, which marks the end of what the closing told.
+Shift+Tab and Escape on the keyboard, and moves the focus to the box c,
+which marks the end of what the closing told.
 
 Orca speaks an alert each time it is reported inserted or shown, and the
 focus each time it moves, with the dialog it enters (its name and
 description), unless the object it was on has left the tree. So the
-button stays in the tree while the box is open, and from the press to
-Escape the one thing told must be the focus on OK, in a dialog named kvur
-and described by the message; from
-Escape to c, the focus back on «Дискриминант» and then on c, and no text
-changed anywhere (a form put back into the tree tells its texts again).
+button stays in the tree while the box is open; from the press to Escape
+the one thing told must be the focus on OK, in a dialog named kvur and
+described by the message; from Escape to c, the focus back on
+«Дискриминант» and then on c, and no text changed anywhere (a form put
+back into the tree tells its texts again).
 Every wait ends on an event, or fails after at_spi.TIMEOUT seconds.
 """
 import os
