@@ -106,3 +106,29 @@ def type_into(box, text):
     if text:
         editable.insertText(0, text, len(text))
     return box.queryText().getText(0, -1)
+
+
+def run_until(ready, timeout=TIMEOUT):
+    """Runs the event loop until ready() gives something other than None,
+    or timeout seconds have passed; then hands out the events already
+    queued. What ready() gave last."""
+    loop = GLib.MainLoop()
+    started = time.monotonic()
+    found = [None]
+
+    def check():
+        try:
+            found[0] = ready()
+        except GLib.GError:  # what it looked at went meanwhile
+            found[0] = None
+        if found[0] is not None or time.monotonic() - started > timeout:
+            loop.quit()
+            return False
+        return True
+
+    GLib.timeout_add(20, check)
+    loop.run()
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+    return found[0]

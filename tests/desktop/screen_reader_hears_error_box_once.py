@@ -15,12 +15,10 @@ would speak the message once for each. Expects the C locale's decimal
 point.
 """
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
 
-from at_spi import TIMEOUT, boxes, find, message_label, press, run, type_into
+from at_spi import boxes, find, message_label, press, run, run_until, type_into
 
 LONG = "1" * 1500 + "x"  # its message is drawn shortened in its middle
 # (a, b, c, the box's message)
@@ -49,29 +47,6 @@ class Heard:
 
     def of(self, path):
         return [(kind, text) for source, kind, text in self.events if source == path]
-
-
-def run_until(ready):
-    """Runs the event loop until ready() gives something other than None,
-    or the time is up; then hands out the events already queued. What
-    ready() gave last."""
-    loop = GLib.MainLoop()
-    started = time.monotonic()
-    found = [None]
-
-    def check():
-        found[0] = ready()
-        if found[0] is not None or time.monotonic() - started > TIMEOUT:
-            loop.quit()
-            return False
-        return True
-
-    GLib.timeout_add(20, check)
-    loop.run()
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-    return found[0]
 
 
 def hear_box(application, heard, case):

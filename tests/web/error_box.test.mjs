@@ -34,33 +34,66 @@ async function liveInTree() {
   }
 }
 
-test('the box is a modal alert dialog named by its caption, described by its message, in English', async () => {
+test('the box is a modal dialog named by its caption, described by its message, in English', async () => {
   await runCommand(tab.page, 'Button1', ['x', '1', '1']);
   const message = "'x' is not a valid floating point value.";
   const box = await tab.page.$eval('#ErrorBox', (dialog) => {
     const description = document.getElementById(dialog.getAttribute('aria-describedby'));
     const caption = document.getElementById(dialog.getAttribute('aria-labelledby'));
     const language = (element) => element.closest('[lang]').lang;
+    // What a press at the middle of each of the window's controls falls on.
+    const pressed = [...document.querySelectorAll('#Form1 > *')].map((control) => {
+      const { x, y, width, height } = control.getBoundingClientRect();
+      return document.elementFromPoint(x + width / 2, y + height / 2)?.closest('dialog')?.id;
+    });
     return {
-      role: dialog.getAttribute('role'), ariaModal: dialog.getAttribute('aria-modal'), modal: dialog.matches(':modal'),
+      role: dialog.getAttribute('role'), ariaModal: dialog.getAttribute('aria-modal'),
+      coverEverywhere: pressed.every((id) => id === 'ErrorBox') && pressed.length > 0,
       caption: caption.textContent, description: description.textContent,
       languages: [language(document.body), language(caption), language(description), language(dialog.querySelector('button'))],
       live: dialog.querySelectorAll('[aria-live], [role=alert], [role=status]').length,
     };
   });
   assert.deepEqual(box, {
-    role: 'alertdialog', ariaModal: 'true', modal: true, caption: 'kvur', description: message,
+    role: 'dialog', ariaModal: 'true', coverEverywhere: true, caption: 'kvur', description: message,
     languages: ['ru', 'en', 'en', 'en'], live: 0,
   });
   assert.equal(await focused(), 'ErrorBoxOK');
   if (engine === 'chromium') {
     const tree = await tab.page.accessibility.snapshot();
     const dialogs = [];
-    const walk = (node) => { if (node.role === 'alertdialog') dialogs.push(node); node.children?.forEach(walk); };
+    const walk = (node) => { if (/dialog/.test(node.role)) dialogs.push(node); node.children?.forEach(walk); };
     walk(tree);
     assert.deepEqual(dialogs.map(({ name, description, modal }) => ({ name, description, modal })),
       [{ name: 'kvur', description: message, modal: true }]);
   }
+  assert.deepEqual(tab.errors, []);
+});
+
+test('under the open box a press on a button by its action does nothing; the focus put on a control goes back to OK', async () => {
+  await runCommand(tab.page, 'Button1', ['x', '1', '1']);
+  // What a screen reader may do with the window, which stays in the
+  // accessibility tree: press its buttons, move the focus into it.
+  const state = await tab.page.evaluate(() => {
+    const byId = (id) => document.getElementById(id);
+    for (const [id, value] of [['Edit1', '1'], ['Edit2', '5'], ['Edit3', '6']]) byId(id).value = value;
+    byId('Button2').click();
+    byId('Button1').click();
+    const after = [];
+    for (const id of ['Edit2', 'Button2']) {
+      byId(id).focus();
+      after.push(document.activeElement.id);
+    }
+    return { results: [byId('Label3').textContent, byId('Label4').textContent], after, open: byId('ErrorBox').open,
+      message: byId('ErrorBoxText').textContent };
+  });
+  assert.deepEqual(state, {
+    results: ['', ''], after: ['ErrorBoxOK', 'ErrorBoxOK'], open: true,
+    message: "'x' is not a valid floating point value.",
+  });
+  await tab.page.keyboard.press('Escape');
+  await runCommand(tab.page, 'Button2', ['1', '5', '6']);
+  assert.equal(await tab.page.$eval('#Label4', (label) => label.textContent), 'Уравнение имеет два корня');
   assert.deepEqual(tab.errors, []);
 });
 

@@ -23,6 +23,10 @@ const rgb = (hex) => `rgb(${[1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2)
 const focused = () => page.evaluate(() => document.activeElement.id);
 const text = (id) => page.$eval(`#${id}`, (element) => element.textContent);
 const isOpen = () => page.$eval('#ErrorBox', (box) => box.open);
+const middleOf = (id) => page.$eval(`#${id}`, (element) => {
+  const { x, y, width, height } = element.getBoundingClientRect();
+  return [x + width / 2, y + height / 2];
+});
 
 async function press(modifier, key) {
   await page.keyboard.down(modifier);
@@ -235,13 +239,15 @@ describe('commands', () => {
         await page.$eval('#ErrorBox', (box) => ({
           caption: document.getElementById(box.getAttribute('aria-labelledby')).textContent,
           text: document.getElementById(box.getAttribute('aria-describedby')).textContent,
-          modal: box.matches(':modal'),
         })),
-        { caption: 'kvur', text: message, modal: true },
+        { caption: 'kvur', text: message },
       );
-      // The window under the box takes no click: the focus stays on OK.
-      await page.mouse.click(120, 147);
-      assert.equal(await focused(), 'ErrorBoxOK');
+      // The window under the box takes no click, on a button, an edit box
+      // or beside them: the focus stays on OK, the box open.
+      for (const [x, y] of [[120, 147], await middleOf('Button1'), await middleOf('Button2'), await middleOf('Edit2')]) {
+        await page.mouse.click(x, y);
+        assert.deepEqual([await focused(), await isOpen()], ['ErrorBoxOK', true], `a click at ${x}, ${y}`);
+      }
       await page.click('#ErrorBoxOK');
       assert.equal(await isOpen(), false);
       assert.equal(await focused(), button);
@@ -505,7 +511,7 @@ describe('accessibility', () => {
     );
   });
 
-  test('boxes named a, b, c; buttons by their captions; the box an alert dialog', {
+  test('boxes named a, b, c; buttons by their captions; the box a modal dialog', {
     skip: needsChromium('the accessibility tree'),
   }, async () => {
     const tree = await page.accessibility.snapshot({ interestingOnly: true });
@@ -516,8 +522,9 @@ describe('accessibility', () => {
     assert.deepEqual(named('textbox'), ['a', 'b', 'c']);
     assert.deepEqual(named('button'), ['Дискриминант', 'Корень']);
     await page.click('#Button1');
-    const dialog = (await page.accessibility.snapshot()).children.find((node) => node.role === 'alertdialog');
+    const dialog = (await page.accessibility.snapshot()).children.find((node) => node.role === 'dialog');
     assert.equal(dialog?.name, 'kvur');
+    assert.equal(dialog?.modal, true);
     assert.equal(dialog?.description, "'' is not a valid floating point value.");
   });
 });

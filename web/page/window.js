@@ -148,25 +148,68 @@ function handleKeys(client, order, results) {
   });
 }
 
+// Where the focus goes back to when the error box closes.
+const focusBeforeBox = new WeakMap();
+
+// Closes the error box and gives the focus back at once, not from the
+// close event: that comes a task later, when a key pressed at once would
+// already have gone to the page's body.
+function closeErrorBox(errorBox) {
+  errorBox.close();
+  focusBeforeBox.get(errorBox)?.focus();
+}
+
 // The error box: captioned with the program's title, the message as the
-// desktop's box shows it (its description, in place before it opens, so
-// that it is announced once), one OK button; modal. Once it is closed the
-// focus is back where it was. A browser takes the window under a modal box
-// out of the accessibility tree and puts it back on closing, which would
-// announce the results again as new: they go back silenced, announced
-// again from their next change (setCaption).
+// desktop's box shows it (its description, in place before it opens), one
+// OK button; modal. Once it is closed the focus is back where it was.
+//
+// It is a dialog that the page keeps modal itself (buildWindow), opened
+// with show(): under showModal() chromium takes the whole form out of the
+// accessibility tree, and a screen reader then finds the control it was on
+// gone and moves to OK without a word (Orca 43); as an alert dialog it is
+// announced once for each of the three insertions that chromium reports
+// for an alert. Open so, it is announced once, on its OK taking the focus,
+// in chromium and in Firefox (docs/web.md). Should a browser still take
+// the form out of the tree and put it back on closing, the results would
+// be announced again as new: they go silent while the box is open, and
+// are live again from their next change (setCaption).
 function reportFailure(errorBox, text, results) {
   const focused = document.activeElement;
   errorBox.querySelector('#ErrorBoxText').textContent = text;
   for (const label of results) label.setAttribute('aria-live', 'off');
-  // The close event comes a task after the box closed, and a browser that
-  // gives the focus back itself may already have had a key move it on.
-  errorBox.addEventListener('close', () => {
-    const now = document.activeElement;
-    if (!now || now === document.body || errorBox.contains(now)) focused?.focus();
-  }, { once: true });
-  errorBox.showModal();
+  focusBeforeBox.set(errorBox, focused);
+  errorBox.show();
   errorBox.querySelector('#ErrorBoxOK').focus();
+}
+
+// What keeps the error box modal while it is open: a press outside it
+// falls on the box's cover (style.css) and, like one beside its button,
+// leaves the focus on the button; so do Tab and Shift+Tab, which would
+// otherwise take it out of the box. The window stays in the accessibility
+// tree, so a screen reader may still press its buttons by their action or
+// move the focus into it: the press does nothing and the focus goes back
+// to OK. OK and Escape close it.
+function keepModal(errorBox, client) {
+  const ok = errorBox.querySelector('#ErrorBoxOK');
+  client.addEventListener('click', (event) => {
+    if (!errorBox.open) return;
+    event.stopPropagation();
+    event.preventDefault();
+  }, { capture: true });
+  document.addEventListener('focusin', (event) => {
+    if (errorBox.open && !errorBox.contains(event.target)) ok.focus();
+  });
+  errorBox.addEventListener('mousedown', (event) => {
+    if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+  });
+  errorBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Tab') event.preventDefault();
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closeErrorBox(errorBox);
+    }
+  });
+  ok.addEventListener('click', () => closeErrorBox(errorBox));
 }
 
 // The desktop's shortening of a long caption (text/elide.h): the
@@ -277,14 +320,6 @@ export function buildWindow(form, kvur, client, errorBox) {
     .sort((a, b) => a.tabOrder - b.tabOrder)
     .map((control) => controls[control.name]);
   handleKeys(client, order, results);
-  // A press beside the box's button, or outside the box, leaves the focus
-  // on the button; so do Tab and Shift+Tab, which would otherwise take it
-  // out of the page while the box is open.
-  errorBox.addEventListener('mousedown', (event) => {
-    if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
-  });
-  errorBox.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab') event.preventDefault();
-  });
+  keepModal(errorBox, client);
   order[0]?.focus();
 }
