@@ -309,17 +309,39 @@ std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const Exact
     return exact;
 }
 
+// The times 10 divides M·M' (M, M' of at most 19 digits, neither ending in
+// 0): as 10 = 2·5, the lesser of the powers of 2 and of 5 in the two.
+int64_t TrailingZerosOfProduct(uint64_t m, uint64_t n, int twos) {
+    int fives = 0;
+    for (const uint64_t x : {m, n}) {
+        twos += std::countr_zero(x);
+        for (uint64_t y = x; y % 5 == 0; y /= 5) ++fives;
+    }
+    return std::min(twos, fives);
+}
+
 // The sign where one aligned term is shifted so far past the other that
-// D's text is long: with the other term W below 10^w and the shifted one
-// T·10^s, T ≥ 1, s ≥ w + kShortDigits + 1, |D| > 10^(s − 1) has the
-// shifted term's sign, and D ≡ ±W ≢ 0 (mod 10^w) puts its last nonzero
-// digit below 10^w: s − w + 1 > kShortDigits significant digits.
+// D's text is long. With the shifted term T·10^s, T of at least l digits,
+// and the other W < 10^w, W's lowest nonzero digit at 10^t, and s > w:
+// |D| ≥ T·10^s − W > 10^(s+l−1) − 10^(s−1) ≥ 10^(s+l−2), so D's first
+// digit is at 10^(s+l−2) or above, and D ≡ ∓W (mod 10^s) puts its last
+// nonzero one at 10^t exactly: s + l − 1 − t significant digits at least,
+// and where that passes kShortDigits the sign is the shifted term's.
+// Mb² has no trailing zero (10 | Mb² would need 2 | Mb and 5 | Mb), so
+// t = 0 when W is b²; for W = 4·Ma·Mc, t comes from the words where they
+// hold Ma and Mc, else its bound w − 1.
 std::optional<ExactSign> SignOfFarShift(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
                                         const Alignment& alignment) {
     if (a.IsZero() || b.IsZero() || c.IsZero()) return std::nullopt;
-    constexpr auto kFar = static_cast<int64_t>(kShortDigits) + 1;
-    if (alignment.squareShift >= a.Digits() + c.Digits() + 1 + kFar) return ExactSign::Positive;
-    if (alignment.productShift >= 2 * b.Digits() + kFar) {
+    constexpr auto kLong = static_cast<int64_t>(kShortDigits) + 1;
+    const int64_t productDigits = a.Digits() + c.Digits() + 1;  // 4·Ma·Mc < 10^(na + nc + 1)
+    if (const int64_t s = alignment.squareShift; s > productDigits) {
+        const int64_t t = a.Digits() <= 19 && c.Digits() <= 19 ? TrailingZerosOfProduct(WordOf(a), WordOf(c), 2)
+                                                               : productDigits - 1;
+        if (s + (2 * b.Digits() - 1) - 1 - t >= kLong) return ExactSign::Positive;
+    }
+    // 4·Ma·Mc ≥ 4·10^(na + nc − 2) has na + nc − 1 digits at least.
+    if (const int64_t s = alignment.productShift; s > 2 * b.Digits() && s + (productDigits - 2) - 1 >= kLong) {
         return a.negative != c.negative ? ExactSign::Positive : ExactSign::Negative;
     }
     return std::nullopt;
