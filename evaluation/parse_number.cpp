@@ -130,13 +130,6 @@ Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     return Reading{pieces->negative, mantissa.Value(), static_cast<int>(std::max(scale, kVanishingScale))};
 }
 
-// A short text read up to its scaling: ±whole × 10^scale.
-struct ShortReading {
-    bool negative = false;
-    uint64_t whole = 0;
-    int scale = 0;
-};
-
 // A text of at most 16 bytes as one 128-bit number, byte i at bits 8i to
 // 8i + 7 and zeros past its end: any eight bytes of it are one shift away,
 // and none is read from outside the text.
@@ -244,7 +237,9 @@ unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
 // digits. For those M, below 10^16, is a 64-bit integer (every step of the
 // digit-by-digit reading exact) and E stays below the limit, so the reading
 // is the one above; any other text gives false and is read there.
-bool ReadShortNumber(std::string_view text, char separator, ShortReading& reading) {
+// Always inlined in both callers: called, TryParseNumber, which every text
+// passes, would take some 25 instructions more a text.
+[[gnu::always_inline]] inline bool ReadShortNumber(std::string_view text, char separator, ShortNumber& reading) {
     constexpr size_t kExponentDigits = 3;
     if (text.size() > PackedText::kMostBytes) return false;
     const PackedText packed(text);
@@ -296,9 +291,15 @@ std::optional<NumberPieces> ScanNumber(std::string_view text, char separator) {
     return pieces;
 }
 
+std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator) {
+    ShortNumber number;
+    if (!ReadShortNumber(text, separator, number)) return std::nullopt;
+    return number;
+}
+
 Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     FloatFlags flags;
-    ShortReading plain;
+    ShortNumber plain;
     if (ReadShortNumber(text, separator, plain)) {
         // At most 10^16 × 10^999, far within the range: no overflow.
         const Extended value = ScaleWholeByPowerOfTen(plain.whole, plain.scale, flags);

@@ -102,6 +102,11 @@ TEST(DecideExactDiscriminant, Cases) {
         const std::string what = c.a.substr(0, 40) + " " + c.b.substr(0, 40) + " " + c.c.substr(0, 40);
         EXPECT_STREQ(SignName(exact.sign), SignName(c.sign)) << what;
         EXPECT_EQ(exact.value, c.value) << what;
+        // A blank before each text leaves the usual texts' short reading
+        // for the general one: the same decision.
+        const ExactDiscriminant general = DecideExactDiscriminant(" " + c.a, " " + c.b, " " + c.c, c.separator);
+        EXPECT_STREQ(SignName(general.sign), SignName(c.sign)) << what;
+        EXPECT_EQ(general.value, c.value) << what;
     }
 }
 
