@@ -61,7 +61,7 @@ void WriteRootsMembers(const Roots& roots, const NumberText (&x)[2], const Exact
 // takes the separator as it is, the members' size is known ahead and they
 // are written into room made for them at once, as the solution's are.
 void AppendRootsMembers(const Solution& solution, TextSink& out) {
-    const Roots roots = FindRoots(solution.coefficients, solution.discriminant);
+    const Roots roots = FindRoots(solution.coefficients, solution.discriminant, solution.extendedDiscriminant);
     NumberText x[2];
     for (int i = 0; i < roots.count; ++i) {
         x[i] = FormatNumberText(roots.x[static_cast<std::size_t>(i)], solution.separator);

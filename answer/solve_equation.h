@@ -18,6 +18,7 @@ struct Solution {
     char separator = '.';      // theirs, and the report's
     Coefficients coefficients;
     double discriminant = 0;
+    Extended extendedDiscriminant;  // D before its rounding to a double, which the roots start from
 
     // The report piece by piece (a writer need not hold it whole).
     template <class Write>
@@ -28,7 +29,7 @@ struct Solution {
     // The same numbers under other texts, for a face that reads its texts
     // again for the report once the numbers are read (the window's boxes).
     Solution WithTexts(std::string_view reportA, std::string_view reportB, std::string_view reportC) const {
-        return {reportA, reportB, reportC, separator, coefficients, discriminant};
+        return {reportA, reportB, reportC, separator, coefficients, discriminant, extendedDiscriminant};
     }
 };
 
@@ -43,9 +44,10 @@ inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b
                                           char separator) {
     const Outcome<Coefficients> coefficients = TryReadCoefficients(a, b, c, separator);
     if (coefficients.Failed()) return coefficients.GetFailure();
-    const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value());
+    Extended extended;
+    const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value(), extended);
     if (discriminant.Failed()) return discriminant.GetFailure();
-    return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value()};
+    return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value(), extended};
 }
 
 }  // namespace kvur::answer

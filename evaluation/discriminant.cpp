@@ -86,6 +86,11 @@ Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
     return RoundToDouble(StepsOfDiscriminant(coefficients).d);
 }
 
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients, Extended& extended) {
+    extended = StepsOfDiscriminant(coefficients).d;
+    return RoundToDouble(extended);
+}
+
 Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {
     return TryReadCoefficients(a, b, c, separator).ValueOrThrow();
 }

@@ -41,5 +41,8 @@ ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficient
 Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
                                           char separator);
 Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients);
+// The same, and D in extended before its rounding to a double (what
+// FindRoots starts from), so that it is worked out once.
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients, Extended& extended);
 
 }  // namespace kvur
