@@ -60,13 +60,13 @@ void WriteRootsMembers(const Roots& roots, const NumberText (&x)[2], const Exact
 // The numbers' texts hold digits, "-", "E" and the separator: where JSON
 // takes the separator as it is, the members' size is known ahead and they
 // are written into room made for them at once, as the solution's are.
-void AppendRootsMembers(const Solution& solution, TextSink& out) {
+void AppendRootsMembers(const Solution& solution, const ShortReadings& readings, TextSink& out) {
     const Roots roots = FindRoots(solution.coefficients, solution.discriminant, solution.extendedDiscriminant);
     NumberText x[2];
     for (int i = 0; i < roots.count; ++i) {
         x[i] = FormatNumberText(roots.x[static_cast<std::size_t>(i)], solution.separator);
     }
-    const ExactDiscriminant exact = DecideExactDiscriminant(solution.a, solution.b, solution.c, solution.separator);
+    const ExactDiscriminant exact = DecideExactDiscriminant(solution.a, solution.b, solution.c, solution.separator, readings);
     if (JsonVerbatim(solution.separator)) {
         const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
         AppendCounted(out, [&](auto& to) { WriteRootsMembers(roots, x, exact, to, verbatim); });

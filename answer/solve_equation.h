@@ -37,17 +37,28 @@ struct Solution {
 // failures of the evaluation. The solution views the texts.
 Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
 
-// The same with the failure as a value, not thrown; it too views the texts.
-// Inline: the batch's answer reads the outcome where it is made, instead
-// of having it copied through memory at every line.
-inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
-                                          char separator) {
-    const Outcome<Coefficients> coefficients = TryReadCoefficients(a, b, c, separator);
+// The solution of the coefficients as read from the texts, or the failure.
+inline Outcome<Solution> SolutionOf(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                    const Outcome<Coefficients>& coefficients) {
     if (coefficients.Failed()) return coefficients.GetFailure();
     Extended extended;
     const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value(), extended);
     if (discriminant.Failed()) return discriminant.GetFailure();
     return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value(), extended};
+}
+
+// The same as SolveEquation with the failure as a value, not thrown; it too
+// views the texts. Inline: the batch's answer reads the outcome where it is
+// made, instead of having it copied through memory at every line.
+inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator) {
+    return SolutionOf(a, b, c, separator, TryReadCoefficients(a, b, c, separator));
+}
+
+// The same, and the texts' short readings for the exact D (TryReadCoefficients').
+inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator, ShortReadings& readings) {
+    return SolutionOf(a, b, c, separator, TryReadCoefficients(a, b, c, separator, readings));
 }
 
 }  // namespace kvur::answer

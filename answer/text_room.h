@@ -72,9 +72,11 @@ private:
 
 // Writes a text by write(out) for a TextCount first, then into room made
 // for it at once; piece by piece into out where out cannot hold it whole.
-// write must write the same text each time.
+// write must write the same text each time. Always inlined: a call, with
+// the writer's captures through memory, cost the batch's answer some 20
+// instructions a line.
 template <class Write>
-void AppendCounted(TextSink& out, Write&& write) {
+[[gnu::always_inline]] inline void AppendCounted(TextSink& out, Write&& write) {
     TextCount count;
     write(count);
     if (char* room = out.Room(count.Size())) {

@@ -116,10 +116,10 @@ ExactNumber FromShortNumber(const ShortNumber& reading) {
     return number;
 }
 
-// The text by the reading's own syntax: its short reading where it takes
+// The text by the reading's own syntax: its short reading where it took
 // the text, else ScanNumber's pieces.
-std::optional<ExactNumber> ReadExact(std::string_view text, char separator) {
-    if (const std::optional<ShortNumber> reading = ScanShortNumber(text, separator)) return FromShortNumber(*reading);
+std::optional<ExactNumber> ReadExact(std::string_view text, char separator, const std::optional<ShortNumber>& reading) {
+    if (reading) return FromShortNumber(*reading);
     const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
     if (!pieces) return std::nullopt;
     ExactNumber number;
@@ -445,9 +445,16 @@ ExactSign SignByBound(std::string_view a, std::string_view b, std::string_view c
 
 ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
                                           char separator) {
-    const std::optional<ExactNumber> na = ReadExact(a, separator);
-    const std::optional<ExactNumber> nb = ReadExact(b, separator);
-    const std::optional<ExactNumber> nc = ReadExact(c, separator);
+    const ShortReadings readings = {ScanShortNumber(a, separator), ScanShortNumber(b, separator),
+                                    ScanShortNumber(c, separator)};
+    return DecideExactDiscriminant(a, b, c, separator, readings);
+}
+
+ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator, const ShortReadings& readings) {
+    const std::optional<ExactNumber> na = ReadExact(a, separator, readings[0]);
+    const std::optional<ExactNumber> nb = ReadExact(b, separator, readings[1]);
+    const std::optional<ExactNumber> nc = ReadExact(c, separator, readings[2]);
     if (!na || !nb || !nc) return {};
     const Alignment alignment = Align(*na, *nb, *nc);
     // The usual short texts: machine words, else by a far shift, else fixed

@@ -297,10 +297,16 @@ std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator
     return number;
 }
 
-Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+namespace {
+
+// The reading, the short one handed to keep(reading) where it takes the
+// text. Always inlined: each TryParseNumber keeps it in place.
+template <class Keep>
+[[gnu::always_inline]] inline Outcome<Extended> ParseKeeping(std::string_view text, char separator, Keep&& keep) {
     FloatFlags flags;
     ShortNumber plain;
     if (ReadShortNumber(text, separator, plain)) {
+        keep(plain);
         // At most 10^16 × 10^999, far within the range: no overflow.
         const Extended value = ScaleWholeByPowerOfTen(plain.whole, plain.scale, flags);
         return plain.negative ? Negate(value) : value;
@@ -311,6 +317,17 @@ Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     const Extended value = ScaleByPowerOfTen(reading.mantissa, reading.scale, flags);
     if (flags.overflow) return Failure::InvalidNumber(text);
     return reading.negative ? Negate(value) : value;
+}
+
+}  // namespace
+
+Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+    return ParseKeeping(text, separator, [](const ShortNumber&) {});
+}
+
+Outcome<Extended> TryParseNumber(std::string_view text, char separator, std::optional<ShortNumber>& reading) {
+    reading.reset();
+    return ParseKeeping(text, separator, [&reading](const ShortNumber& number) { reading = number; });
 }
 
 Extended ParseNumber(std::string_view text, char separator) { return TryParseNumber(text, separator).ValueOrThrow(); }

@@ -49,6 +49,10 @@ std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator
 
 // The failure is given as a value: Failure::InvalidNumber(text).
 Outcome<Extended> TryParseNumber(std::string_view text, char separator);
+// The same, and the short reading into `reading` where it took the text
+// (what ScanShortNumber gives), else none: one pass for a caller that
+// wants both.
+Outcome<Extended> TryParseNumber(std::string_view text, char separator, std::optional<ShortNumber>& reading);
 // The same, with the failure thrown (EConvertError).
 Extended ParseNumber(std::string_view text, char separator);
 

@@ -97,7 +97,8 @@ TEST(ParseNumber, ReadsShortTextsAsEveryOtherText) {
     }
 }
 
-// The short reading's M and scale are the number of ScanNumber's pieces.
+// The short reading's M and scale are the number of ScanNumber's pieces,
+// and what TryParseNumber hands out.
 TEST(ScanShortNumber, GivesTheNumberOfThePieces) {
     int taken = 0;
     for (const char separator : {'.', ','}) {
@@ -105,7 +106,19 @@ TEST(ScanShortNumber, GivesTheNumberOfThePieces) {
             if (separator == ',') std::replace(text.begin(), text.end(), '.', ',');
             SCOPED_TRACE(text);
             const std::optional<ShortNumber> number = ScanShortNumber(text, separator);
+            // The parse that keeps its short reading gives this one and its own value.
+            std::optional<ShortNumber> kept = ShortNumber{true, 1, 1};
+            const Outcome<Extended> parsed = TryParseNumber(text, separator, kept);
+            const Outcome<Extended> plain = TryParseNumber(text, separator);
+            ASSERT_EQ(parsed.Failed(), plain.Failed());
+            if (!plain.Failed()) {
+                EXPECT_EQ(parsed.Value(), plain.Value());
+            }
+            ASSERT_EQ(kept.has_value(), number.has_value());
             if (!number) continue;
+            EXPECT_EQ(kept->negative, number->negative);
+            EXPECT_EQ(kept->whole, number->whole);
+            EXPECT_EQ(kept->scale, number->scale);
             ++taken;
             const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
             ASSERT_TRUE(pieces.has_value());
