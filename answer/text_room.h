@@ -60,7 +60,9 @@ private:
 class TextCursor {
 public:
     explicit TextCursor(char* at) : at_(at) {}
-    void Append(std::string_view text) {
+    // Always inlined: most pieces are literals, whose copy is then a move
+    // or two of a known size.
+    [[gnu::always_inline]] void Append(std::string_view text) {
         CopyPiece(at_, text.data(), text.size());
         at_ += text.size();
     }
