@@ -57,9 +57,11 @@ inline HexText SixteenHexDigits(std::uint64_t value) {
 void AppendHexDigits(TextSink& out, std::uint64_t value, int digits);
 
 // The 16 hex digits of a double's IEEE bits, to a TextSink or to what
-// writes like one (text_room.h).
+// writes like one (text_room.h). Always inlined: called out of line, it
+// cost the batch's answer some 55 instructions a line, and the counting
+// pass needs none of the digits.
 template <class Out>
-void AppendDoubleBits(Out& out, double value) {
+[[gnu::always_inline]] inline void AppendDoubleBits(Out& out, double value) {
     const HexText text = SixteenHexDigits(std::bit_cast<std::uint64_t>(value));
     out.Append(std::string_view(text.digits, sizeof text.digits));
 }
