@@ -3,6 +3,7 @@
 
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
+#include "evaluation/hot_inline.h"
 #include "evaluation/parse_number.h"
 
 namespace kvur {
@@ -20,7 +21,7 @@ Outcome<double> RoundToDouble(Extended x) {
 // A number text read and rounded to a double, or its failure; parse(text)
 // is TryParseNumber's reading of it.
 template <class Parse>
-[[gnu::always_inline]] inline Outcome<double> ReadCoefficient(std::string_view text, Parse&& parse) {
+KVUR_HOT_INLINE Outcome<double> ReadCoefficient(std::string_view text, Parse&& parse) {
     const Outcome<Extended> value = parse(text);
     if (value.Failed()) return value.GetFailure();
     // Field by field: TryParseNumber stored the value a field at a time, and
@@ -57,15 +58,12 @@ Extended TimesFour(Extended a, FloatFlags& flags) {
     return {square, product, Subtract(square, product, flags)};
 }
 
-}  // namespace
-
-namespace {
-
 // The three read with parse(text, i), i the coefficient's place. Always
-// inlined: each TryReadCoefficients keeps it in place.
+// inlined (natively, hot_inline.h): each TryReadCoefficients keeps it in
+// place.
 template <class Parse>
-[[gnu::always_inline]] inline Outcome<Coefficients> ReadEach(std::string_view a, std::string_view b,
-                                                             std::string_view c, Parse&& parse) {
+KVUR_HOT_INLINE Outcome<Coefficients> ReadEach(std::string_view a, std::string_view b, std::string_view c,
+                                               Parse&& parse) {
     // Each text handed on as it came, not gathered into a list first: c
     // comes on the stack in two 8-byte halves, and copying it as one 16-byte
     // piece would load it wider than it was stored, which the processor

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "evaluation/failures.h"
+#include "evaluation/hot_inline.h"
 #include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
 #include "evaluation/uint128.h"
@@ -237,9 +238,10 @@ unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
 // digits. For those M, below 10^16, is a 64-bit integer (every step of the
 // digit-by-digit reading exact) and E stays below the limit, so the reading
 // is the one above; any other text gives false and is read there.
-// Always inlined in both callers: called, TryParseNumber, which every text
-// passes, would take some 25 instructions more a text.
-[[gnu::always_inline]] inline bool ReadShortNumber(std::string_view text, char separator, ShortNumber& reading) {
+// Always inlined in both callers (natively, hot_inline.h): called,
+// TryParseNumber, which every text passes, would take some 25
+// instructions more a text.
+KVUR_HOT_INLINE bool ReadShortNumber(std::string_view text, char separator, ShortNumber& reading) {
     constexpr size_t kExponentDigits = 3;
     if (text.size() > PackedText::kMostBytes) return false;
     const PackedText packed(text);
@@ -300,9 +302,9 @@ std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator
 namespace {
 
 // The reading, the short one handed to keep(reading) where it takes the
-// text. Always inlined: each TryParseNumber keeps it in place.
+// text. Always inlined (natively): each TryParseNumber keeps it in place.
 template <class Keep>
-[[gnu::always_inline]] inline Outcome<Extended> ParseKeeping(std::string_view text, char separator, Keep&& keep) {
+KVUR_HOT_INLINE Outcome<Extended> ParseKeeping(std::string_view text, char separator, Keep&& keep) {
     FloatFlags flags;
     ShortNumber plain;
     if (ReadShortNumber(text, separator, plain)) {
