@@ -98,7 +98,10 @@ void WriteSolution(const Solution& solution, std::string_view dText, std::string
 // separator that JSON escapes. A verbatim answer has a size known ahead and
 // is written into room made for it at once.
 // With roots, the roots' members follow before the object closes.
-void AppendSolution(const Solution& solution, bool textsVerbatim, bool roots, TextSink& out) {
+// readings: the texts' short readings, for the roots.
+[[gnu::always_inline]] inline void AppendSolution(const Solution& solution, bool textsVerbatim, const ShortReadings* readings,
+                                                  TextSink& out) {
+    const bool roots = readings != nullptr;
     const NumberText dText = FormatNumberText(solution.discriminant, solution.separator);
     const std::string_view verdict = solution.Verdict();
     const auto verbatim = [](auto& to, std::string_view piece) { to.Append(piece); };
@@ -110,7 +113,7 @@ void AppendSolution(const Solution& solution, bool textsVerbatim, bool roots, Te
                       [](TextSink& to, std::string_view piece) { AppendJsonEscaped(to, piece); }, close);
     }
     if (roots) {
-        AppendRootsMembers(solution, out);
+        AppendRootsMembers(solution, *readings, out);
         out.Append('}');
     }
 }
@@ -125,9 +128,27 @@ bool AsksForRoots(const Request& request) { return request.Value(Key::Roots) == 
 // The answers below write nothing to out for a request they refuse, and
 // give why.
 
+// With the roots: the texts' short readings are kept for the exact D. Out
+// of line, so that the answer without them is as it was.
+[[gnu::noinline]] void AppendEvaluationWithRoots(const Request& request, char separator, TextSink& out) {
+    ShortReadings readings;
+    const Outcome<Solution> outcome =
+        TrySolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C), separator, readings);
+    if (outcome.Failed()) {
+        AppendFailureAnswer(out, outcome.GetFailure());
+        return;
+    }
+    AppendSolution(outcome.Value(), request.Verbatim(Key::A) && request.Verbatim(Key::B) && request.Verbatim(Key::C),
+                   &readings, out);
+}
+
 Refusal AppendEvaluation(const Request& request, char separator, TextSink& out) {
     if (Refusal refusal = CheckEvaluation(request, separator)) {
         return refusal;
+    }
+    if (AsksForRoots(request)) {
+        AppendEvaluationWithRoots(request, separator, out);
+        return {};
     }
     const Outcome<Solution> outcome =
         TrySolveEquation(request.Value(Key::A), request.Value(Key::B), request.Value(Key::C), separator);
@@ -136,7 +157,7 @@ Refusal AppendEvaluation(const Request& request, char separator, TextSink& out) 
         return {};
     }
     AppendSolution(outcome.Value(), request.Verbatim(Key::A) && request.Verbatim(Key::B) && request.Verbatim(Key::C),
-                   AsksForRoots(request), out);
+                   nullptr, out);
     return {};
 }
 

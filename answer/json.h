@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "evaluation/hot_inline.h"
 #include "answer/text_sink.h"
 
 namespace kvur::answer {
@@ -57,9 +58,11 @@ inline HexText SixteenHexDigits(std::uint64_t value) {
 void AppendHexDigits(TextSink& out, std::uint64_t value, int digits);
 
 // The 16 hex digits of a double's IEEE bits, to a TextSink or to what
-// writes like one (text_room.h).
+// writes like one (text_room.h). Always inlined in the native build
+// (hot_inline.h): called out of line, it cost the batch's answer some 55
+// instructions a line, and the counting pass needs none of the digits.
 template <class Out>
-void AppendDoubleBits(Out& out, double value) {
+KVUR_HOT_INLINE void AppendDoubleBits(Out& out, double value) {
     const HexText text = SixteenHexDigits(std::bit_cast<std::uint64_t>(value));
     out.Append(std::string_view(text.digits, sizeof text.digits));
 }

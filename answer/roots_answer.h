@@ -14,6 +14,7 @@
 
 namespace kvur::answer {
 
-void AppendRootsMembers(const Solution& solution, TextSink& out);
+// readings: the texts' short readings, as TrySolveEquation gave them.
+void AppendRootsMembers(const Solution& solution, const ShortReadings& readings, TextSink& out);
 
 }  // namespace kvur::answer

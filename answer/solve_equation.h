@@ -18,6 +18,7 @@ struct Solution {
     char separator = '.';      // theirs, and the report's
     Coefficients coefficients;
     double discriminant = 0;
+    Extended extendedDiscriminant;  // D before its rounding to a double, which the roots start from
 
     // The report piece by piece (a writer need not hold it whole).
     template <class Write>
@@ -28,7 +29,7 @@ struct Solution {
     // The same numbers under other texts, for a face that reads its texts
     // again for the report once the numbers are read (the window's boxes).
     Solution WithTexts(std::string_view reportA, std::string_view reportB, std::string_view reportC) const {
-        return {reportA, reportB, reportC, separator, coefficients, discriminant};
+        return {reportA, reportB, reportC, separator, coefficients, discriminant, extendedDiscriminant};
     }
 };
 
@@ -36,16 +37,28 @@ struct Solution {
 // failures of the evaluation. The solution views the texts.
 Solution SolveEquation(std::string_view a, std::string_view b, std::string_view c, char separator);
 
-// The same with the failure as a value, not thrown; it too views the texts.
-// Inline: the batch's answer reads the outcome where it is made, instead
-// of having it copied through memory at every line.
+// The solution of the coefficients as read from the texts, or the failure.
+inline Outcome<Solution> SolutionOf(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                    const Outcome<Coefficients>& coefficients) {
+    if (coefficients.Failed()) return coefficients.GetFailure();
+    Extended extended;
+    const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value(), extended);
+    if (discriminant.Failed()) return discriminant.GetFailure();
+    return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value(), extended};
+}
+
+// The same as SolveEquation with the failure as a value, not thrown; it too
+// views the texts. Inline: the batch's answer reads the outcome where it is
+// made, instead of having it copied through memory at every line.
 inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
                                           char separator) {
-    const Outcome<Coefficients> coefficients = TryReadCoefficients(a, b, c, separator);
-    if (coefficients.Failed()) return coefficients.GetFailure();
-    const Outcome<double> discriminant = TryComputeDiscriminant(coefficients.Value());
-    if (discriminant.Failed()) return discriminant.GetFailure();
-    return Solution{a, b, c, separator, coefficients.Value(), discriminant.Value()};
+    return SolutionOf(a, b, c, separator, TryReadCoefficients(a, b, c, separator));
+}
+
+// The same, and the texts' short readings for the exact D (TryReadCoefficients').
+inline Outcome<Solution> TrySolveEquation(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator, ShortReadings& readings) {
+    return SolutionOf(a, b, c, separator, TryReadCoefficients(a, b, c, separator, readings));
 }
 
 }  // namespace kvur::answer

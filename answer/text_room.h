@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "evaluation/hot_inline.h"
 #include "answer/text_sink.h"
 
 namespace kvur::answer {
@@ -60,7 +61,9 @@ private:
 class TextCursor {
 public:
     explicit TextCursor(char* at) : at_(at) {}
-    void Append(std::string_view text) {
+    // Always inlined in the native build (hot_inline.h): most pieces are
+    // literals, whose copy is then a move or two of a known size.
+    KVUR_HOT_INLINE void Append(std::string_view text) {
         CopyPiece(at_, text.data(), text.size());
         at_ += text.size();
     }
@@ -72,9 +75,11 @@ private:
 
 // Writes a text by write(out) for a TextCount first, then into room made
 // for it at once; piece by piece into out where out cannot hold it whole.
-// write must write the same text each time.
+// write must write the same text each time. Always inlined in the native
+// build (hot_inline.h): a call, with the writer's captures through memory,
+// cost the batch's answer some 20 instructions a line.
 template <class Write>
-void AppendCounted(TextSink& out, Write&& write) {
+KVUR_HOT_INLINE void AppendCounted(TextSink& out, Write&& write) {
     TextCount count;
     write(count);
     if (char* room = out.Room(count.Size())) {

@@ -3,6 +3,7 @@
 
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
+#include "evaluation/hot_inline.h"
 #include "evaluation/parse_number.h"
 
 namespace kvur {
@@ -17,9 +18,11 @@ Outcome<double> RoundToDouble(Extended x) {
     return d;
 }
 
-// A number text read and rounded to a double, or its failure.
-Outcome<double> ReadCoefficient(std::string_view text, char separator) {
-    const Outcome<Extended> value = TryParseNumber(text, separator);
+// A number text read and rounded to a double, or its failure; parse(text)
+// is TryParseNumber's reading of it.
+template <class Parse>
+KVUR_HOT_INLINE Outcome<double> ReadCoefficient(std::string_view text, Parse&& parse) {
+    const Outcome<Extended> value = parse(text);
     if (value.Failed()) return value.GetFailure();
     // Field by field: TryParseNumber stored the value a field at a time, and
     // a copy of the whole would load the sign and exponent together with
@@ -43,18 +46,20 @@ Outcome<double> ReadCoefficient(std::string_view text, char separator) {
     return {square, product, Subtract(square, product, flags)};
 }
 
-}  // namespace
-
-Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
-                                          char separator) {
+// The three read with parse(text, i), i the coefficient's place. Always
+// inlined (natively, hot_inline.h): each TryReadCoefficients keeps it in
+// place.
+template <class Parse>
+KVUR_HOT_INLINE Outcome<Coefficients> ReadEach(std::string_view a, std::string_view b, std::string_view c,
+                                               Parse&& parse) {
     // Each text handed on as it came, not gathered into a list first: c
     // comes on the stack in two 8-byte halves, and copying it as one 16-byte
     // piece would load it wider than it was stored, which the processor
     // cannot forward.
     Coefficients coefficients;
     Failure failure;
-    const auto read = [separator, &failure](std::string_view text, double& coefficient) {
-        const Outcome<double> value = ReadCoefficient(text, separator);
+    const auto read = [&parse, &failure](std::string_view text, int place, double& coefficient) {
+        const Outcome<double> value = ReadCoefficient(text, [&parse, place](std::string_view t) { return parse(t, place); });
         if (value.Failed()) {
             failure = value.GetFailure();
             return false;
@@ -62,8 +67,22 @@ Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b
         coefficient = value.Value();
         return true;
     };
-    if (read(a, coefficients.a) && read(b, coefficients.b) && read(c, coefficients.c)) return coefficients;
+    if (read(a, 0, coefficients.a) && read(b, 1, coefficients.b) && read(c, 2, coefficients.c)) return coefficients;
     return failure;
+}
+
+}  // namespace
+
+Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator) {
+    return ReadEach(a, b, c, [separator](std::string_view text, int) { return TryParseNumber(text, separator); });
+}
+
+Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                          ShortReadings& readings) {
+    return ReadEach(a, b, c, [separator, &readings](std::string_view text, int place) {
+        return TryParseNumber(text, separator, readings[static_cast<std::size_t>(place)]);
+    });
 }
 
 ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficients) {
@@ -72,6 +91,11 @@ ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficient
 
 Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients) {
     return RoundToDouble(StepsOfDiscriminant(coefficients).d);
+}
+
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients, Extended& extended) {
+    extended = StepsOfDiscriminant(coefficients).d;
+    return RoundToDouble(extended);
 }
 
 Coefficients ReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator) {

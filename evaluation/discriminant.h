@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "evaluation/extended.h"
 #include "evaluation/failures.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur {
 
@@ -40,6 +43,14 @@ ExtendedDiscriminant ComputeExtendedDiscriminant(const Coefficients& coefficient
 // number's failure views its text.
 Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c,
                                           char separator);
+// The same, and each text's short reading (TryParseNumber's) into readings,
+// a, b, c in turn, for the exact D: one pass over the texts.
+using ShortReadings = std::array<std::optional<ShortNumber>, 3>;
+Outcome<Coefficients> TryReadCoefficients(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                          ShortReadings& readings);
 Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients);
+// The same, and D in extended before its rounding to a double (what
+// FindRoots starts from), so that it is worked out once.
+Outcome<double> TryComputeDiscriminant(const Coefficients& coefficients, Extended& extended);
 
 }  // namespace kvur

@@ -47,8 +47,10 @@ constexpr std::size_t kShortDigits = 40;
 
 // A coefficient text as an exact decimal, ±M × 10^scale, M written by the
 // digits of head and then those of tail, with no leading or trailing zero
-// (both empty for 0):
-//   "-12.50e3" → {true, "12", "5", 2, 4}     "0.0100" → {false, "", "1", -2, 3}
+// (both empty for 0), and held in word where it has at most 19 digits:
+//   "-12.50e3" → {true, "12", "5", 2, 4, 3, 125}     "0.0100" → {false, "", "1", -2, 3, 1, 1}
+// A text of the usual short reading has its M in word alone (head and
+// tail empty).
 struct ExactNumber {
     bool negative = false;
     std::string_view head;
@@ -57,9 +59,11 @@ struct ExactNumber {
     // The digits the reading takes from the first nonzero one on, trailing
     // zeros too: its rounded steps.
     int64_t steps = 0;
+    int64_t digits = 0;  // M's
+    uint64_t word = 0;   // M, where digits ≤ 19
 
-    int64_t Digits() const { return static_cast<int64_t>(head.size() + tail.size()); }
-    bool IsZero() const { return Digits() == 0; }
+    int64_t Digits() const { return digits; }
+    bool IsZero() const { return digits == 0; }
 };
 
 // Plain loops: find_first_not_of and find_last_not_of search a set of
@@ -78,8 +82,44 @@ std::string_view WithoutTrailingZeros(std::string_view digits, int64_t& scale) {
     return digits.substr(0, kept);
 }
 
-// The text by the reading's own syntax (ScanNumber).
-std::optional<ExactNumber> ReadExact(std::string_view text, char separator) {
+constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
+    std::array<uint64_t, 20> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+constexpr uint64_t kTen19 = kPowersOfTen[19];
+
+// How many decimal digits x > 0 has: t = ⌊bit width · 1233/4096⌋ (1233/4096
+// just above log10 2) is ⌊log10 x⌋ or one more, which 10^t settles.
+//   9 → 1     10 → 2     10^19 − 1 → 19
+int64_t DecimalDigits(uint64_t x) {
+    const auto t = static_cast<std::size_t>((std::bit_width(x) * 1233) >> 12);
+    return static_cast<int64_t>(t + 1) - (x < kPowersOfTen[t] ? 1 : 0);
+}
+
+// The usual texts from the short reading's M and scale: the same number
+// as from the pieces below (tests/evaluation holds the two alike), without
+// a second pass over the characters. A zero's scale is never used: its
+// term takes the other's exponent.
+ExactNumber FromShortNumber(const ShortNumber& reading) {
+    ExactNumber number;
+    number.negative = reading.negative;
+    if (reading.whole == 0) return number;
+    uint64_t m = reading.whole;
+    int64_t zeros = 0;
+    for (; m % 10 == 0; m /= 10) ++zeros;
+    number.scale = reading.scale + zeros;
+    number.word = m;
+    number.digits = DecimalDigits(m);
+    number.steps = number.digits + zeros;
+    return number;
+}
+
+// The text by the reading's own syntax: its short reading where it took
+// the text, else ScanNumber's pieces.
+std::optional<ExactNumber> ReadExact(std::string_view text, char separator, const std::optional<ShortNumber>& reading) {
+    if (reading) return FromShortNumber(*reading);
     const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
     if (!pieces) return std::nullopt;
     ExactNumber number;
@@ -92,6 +132,11 @@ std::optional<ExactNumber> ReadExact(std::string_view text, char separator) {
     if (fraction.empty()) whole = WithoutTrailingZeros(whole, number.scale);
     number.head = whole;
     number.tail = fraction;
+    number.digits = static_cast<int64_t>(whole.size() + fraction.size());
+    if (number.digits <= 19) {
+        for (const char digit : whole) number.word = number.word * 10 + static_cast<uint64_t>(digit - '0');
+        for (const char digit : fraction) number.word = number.word * 10 + static_cast<uint64_t>(digit - '0');
+    }
     return number;
 }
 
@@ -128,6 +173,7 @@ Integer PowerOfTen(int64_t n) {
 // M, nineteen digits at a time.
 template <class Integer>
 Integer IntegerOf(const ExactNumber& number) {
+    if (number.digits <= 19) return Integer(number.word);
     constexpr uint64_t kChunk = 10'000'000'000'000'000'000u;  // 10^19
     Integer value = 0;
     uint64_t chunk = 0;
@@ -197,7 +243,6 @@ ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? 
 // locales into the page's module (some 150 KB).
 template <class Integer>
 std::string DigitsOfInteger(Integer n) {
-    constexpr uint64_t kTen19 = 10'000'000'000'000'000'000u;
     std::string digits;
     while (n != 0) {
         const auto chunk = static_cast<uint64_t>(n % kTen19);
@@ -236,20 +281,6 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
 // most 19 digits, and the aligned integers below 2^127. The same D as
 // DecideInIntegers, without its generic steps (tests/precision holds both
 // against GMP's rationals).
-constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
-    std::array<uint64_t, 20> powers{};
-    powers[0] = 1;
-    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
-    return powers;
-}();
-constexpr uint64_t kTen19 = kPowersOfTen[19];
-
-uint64_t WordOf(const ExactNumber& number) {
-    uint64_t value = 0;
-    for (const char digit : number.head) value = value * 10 + static_cast<uint64_t>(digit - '0');
-    for (const char digit : number.tail) value = value * 10 + static_cast<uint64_t>(digit - '0');
-    return value;
-}
 
 // x·10^n, false where it would reach 2^127 (up to 10^19 a step).
 bool ScaleWord(UInt128& x, int64_t n) {
@@ -286,9 +317,9 @@ char* DigitsOf(UInt128 n, char* text) {
 std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
                                                const Alignment& alignment, char separator) {
     if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return std::nullopt;
-    const uint64_t mb = WordOf(b);
+    const uint64_t mb = b.word;
     UInt128 square = UInt128::Product(mb, mb);  // below 10^38 < 2^127
-    UInt128 product = UInt128::Product(WordOf(a), WordOf(c));
+    UInt128 product = UInt128::Product(a.word, c.word);
     if ((product.High() >> 61) != 0) return std::nullopt;  // 4·product must stay below 2^127
     product <<= 2;
     if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return std::nullopt;
@@ -309,17 +340,39 @@ std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const Exact
     return exact;
 }
 
+// The times 10 divides M·M' (M, M' of at most 19 digits, neither ending in
+// 0): as 10 = 2·5, the lesser of the powers of 2 and of 5 in the two.
+int64_t TrailingZerosOfProduct(uint64_t m, uint64_t n, int twos) {
+    int fives = 0;
+    for (const uint64_t x : {m, n}) {
+        twos += std::countr_zero(x);
+        for (uint64_t y = x; y % 5 == 0; y /= 5) ++fives;
+    }
+    return std::min(twos, fives);
+}
+
 // The sign where one aligned term is shifted so far past the other that
-// D's text is long: with the other term W below 10^w and the shifted one
-// T·10^s, T ≥ 1, s ≥ w + kShortDigits + 1, |D| > 10^(s − 1) has the
-// shifted term's sign, and D ≡ ±W ≢ 0 (mod 10^w) puts its last nonzero
-// digit below 10^w: s − w + 1 > kShortDigits significant digits.
+// D's text is long. With the shifted term T·10^s, T of at least l digits,
+// and the other W < 10^w, W's lowest nonzero digit at 10^t, and s > w:
+// |D| ≥ T·10^s − W > 10^(s+l−1) − 10^(s−1) ≥ 10^(s+l−2), so D's first
+// digit is at 10^(s+l−2) or above, and D ≡ ∓W (mod 10^s) puts its last
+// nonzero one at 10^t exactly: s + l − 1 − t significant digits at least,
+// and where that passes kShortDigits the sign is the shifted term's.
+// Mb² has no trailing zero (10 | Mb² would need 2 | Mb and 5 | Mb), so
+// t = 0 when W is b²; for W = 4·Ma·Mc, t comes from the words where they
+// hold Ma and Mc, else its bound w − 1.
 std::optional<ExactSign> SignOfFarShift(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
                                         const Alignment& alignment) {
     if (a.IsZero() || b.IsZero() || c.IsZero()) return std::nullopt;
-    constexpr auto kFar = static_cast<int64_t>(kShortDigits) + 1;
-    if (alignment.squareShift >= a.Digits() + c.Digits() + 1 + kFar) return ExactSign::Positive;
-    if (alignment.productShift >= 2 * b.Digits() + kFar) {
+    constexpr auto kLong = static_cast<int64_t>(kShortDigits) + 1;
+    const int64_t productDigits = a.Digits() + c.Digits() + 1;  // 4·Ma·Mc < 10^(na + nc + 1)
+    if (const int64_t s = alignment.squareShift; s > productDigits) {
+        const int64_t t = a.Digits() <= 19 && c.Digits() <= 19 ? TrailingZerosOfProduct(a.word, c.word, 2)
+                                                               : productDigits - 1;
+        if (s + (2 * b.Digits() - 1) - 1 - t >= kLong) return ExactSign::Positive;
+    }
+    // 4·Ma·Mc ≥ 4·10^(na + nc − 2) has na + nc − 1 digits at least.
+    if (const int64_t s = alignment.productShift; s > 2 * b.Digits() && s + (productDigits - 2) - 1 >= kLong) {
         return a.negative != c.negative ? ExactSign::Positive : ExactSign::Negative;
     }
     return std::nullopt;
@@ -392,9 +445,16 @@ ExactSign SignByBound(std::string_view a, std::string_view b, std::string_view c
 
 ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
                                           char separator) {
-    const std::optional<ExactNumber> na = ReadExact(a, separator);
-    const std::optional<ExactNumber> nb = ReadExact(b, separator);
-    const std::optional<ExactNumber> nc = ReadExact(c, separator);
+    const ShortReadings readings = {ScanShortNumber(a, separator), ScanShortNumber(b, separator),
+                                    ScanShortNumber(c, separator)};
+    return DecideExactDiscriminant(a, b, c, separator, readings);
+}
+
+ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator, const ShortReadings& readings) {
+    const std::optional<ExactNumber> na = ReadExact(a, separator, readings[0]);
+    const std::optional<ExactNumber> nb = ReadExact(b, separator, readings[1]);
+    const std::optional<ExactNumber> nc = ReadExact(c, separator, readings[2]);
     if (!na || !nb || !nc) return {};
     const Alignment alignment = Align(*na, *nb, *nc);
     // The usual short texts: machine words, else by a far shift, else fixed

@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "evaluation/discriminant.h"
+
 namespace kvur {
 
 enum class ExactSign { Negative, Zero, Positive, Undecided };
@@ -33,5 +35,9 @@ struct ExactDiscriminant {
 // The texts must be ones ReadCoefficients accepts with this separator.
 ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
                                           char separator);
+// The same with the texts' short readings as TryReadCoefficients gave them
+// (a, b, c in turn), which spare reading those texts again.
+ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
+                                          char separator, const ShortReadings& readings);
 
 }  // namespace kvur

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "evaluation/failures.h"
+#include "evaluation/hot_inline.h"
 #include "evaluation/power_tables.h"
 #include "evaluation/scale.h"
 #include "evaluation/uint128.h"
@@ -130,13 +131,6 @@ Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     return Reading{pieces->negative, mantissa.Value(), static_cast<int>(std::max(scale, kVanishingScale))};
 }
 
-// A short text read up to its scaling: ±whole × 10^scale.
-struct ShortReading {
-    bool negative = false;
-    uint64_t whole = 0;
-    int scale = 0;
-};
-
 // A text of at most 16 bytes as one 128-bit number, byte i at bits 8i to
 // 8i + 7 and zeros past its end: any eight bytes of it are one shift away,
 // and none is read from outside the text.
@@ -245,7 +239,10 @@ unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
 // digits. For those M, below 10^16, is a 64-bit integer (every step of the
 // digit-by-digit reading exact) and E stays below the limit, so the reading
 // is the one above; any other text gives false and is read there.
-bool ReadShortNumber(std::string_view text, char separator, ShortReading& reading) {
+// Always inlined in both callers (natively, hot_inline.h): called,
+// TryParseNumber, which every text passes, would take some 25
+// instructions more a text.
+KVUR_HOT_INLINE bool ReadShortNumber(std::string_view text, char separator, ShortNumber& reading) {
     constexpr size_t kExponentDigits = 3;
     if (text.size() > PackedText::kMostBytes) return false;
     const PackedText packed(text);
@@ -297,10 +294,22 @@ std::optional<NumberPieces> ScanNumber(std::string_view text, char separator) {
     return pieces;
 }
 
-Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator) {
+    ShortNumber number;
+    if (!ReadShortNumber(text, separator, number)) return std::nullopt;
+    return number;
+}
+
+namespace {
+
+// The reading, the short one handed to keep(reading) where it takes the
+// text. Always inlined (natively): each TryParseNumber keeps it in place.
+template <class Keep>
+KVUR_HOT_INLINE Outcome<Extended> ParseKeeping(std::string_view text, char separator, Keep&& keep) {
     FloatFlags flags;
-    ShortReading plain;
+    ShortNumber plain;
     if (ReadShortNumber(text, separator, plain)) {
+        keep(plain);
         // At most 10^16 × 10^999, far within the range: no overflow.
         const Extended value = ScaleWholeByPowerOfTen(plain.whole, plain.scale, flags);
         return plain.negative ? Negate(value) : value;
@@ -311,6 +320,17 @@ Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
     const Extended value = ScaleByPowerOfTen(reading.mantissa, reading.scale, flags);
     if (flags.overflow) return Failure::InvalidNumber(text);
     return reading.negative ? Negate(value) : value;
+}
+
+}  // namespace
+
+Outcome<Extended> TryParseNumber(std::string_view text, char separator) {
+    return ParseKeeping(text, separator, [](const ShortNumber&) {});
+}
+
+Outcome<Extended> TryParseNumber(std::string_view text, char separator, std::optional<ShortNumber>& reading) {
+    reading.reset();
+    return ParseKeeping(text, separator, [&reading](const ShortNumber& number) { reading = number; });
 }
 
 Extended ParseNumber(std::string_view text, char separator) { return TryParseNumber(text, separator).ValueOrThrow(); }

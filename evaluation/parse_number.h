@@ -34,8 +34,25 @@ struct NumberPieces {
 };
 std::optional<NumberPieces> ScanNumber(std::string_view text, char separator);
 
+// The usual texts' reading as ±M × 10^scale, M a whole number below 10^16
+// (leading and trailing zeros as written): up to 16 bytes, no blanks,
+// [+|-], digits around the separator, at most three digits of exponent.
+// None for any other text, which ScanNumber's pieces read; the same number
+// as those where it gives one.
+//   "-12.50e3" → {true, 1250, 1}     "0.0100" → {false, 100, -4}     " 1" → none
+struct ShortNumber {
+    bool negative = false;
+    uint64_t whole = 0;
+    int scale = 0;
+};
+std::optional<ShortNumber> ScanShortNumber(std::string_view text, char separator);
+
 // The failure is given as a value: Failure::InvalidNumber(text).
 Outcome<Extended> TryParseNumber(std::string_view text, char separator);
+// The same, and the short reading into `reading` where it took the text
+// (what ScanShortNumber gives), else none: one pass for a caller that
+// wants both.
+Outcome<Extended> TryParseNumber(std::string_view text, char separator, std::optional<ShortNumber>& reading);
 // The same, with the failure thrown (EConvertError).
 Extended ParseNumber(std::string_view text, char separator);
 

@@ -79,12 +79,15 @@ std::string_view RootKindName(RootKind kind) {
 }
 
 Roots FindRoots(const Coefficients& coefficients, double d) {
+    return FindRoots(coefficients, d, ComputeExtendedDiscriminant(coefficients).d);
+}
+
+// The values from D before its rounding to a double, which has the same
+// sign as d.
+Roots FindRoots(const Coefficients& coefficients, double d, Extended exact) {
     const Extended a = ExtendedFromDouble(coefficients.a);
     const Extended b = ExtendedFromDouble(coefficients.b);
     if (IsZero(a)) return LinearRoots(b, ExtendedFromDouble(coefficients.c));
-    // The values from D before its rounding to a double, which has the
-    // same sign as d.
-    const Extended exact = ComputeExtendedDiscriminant(coefficients).d;
     if (d > 0) return TwoRoots(a, b, ExtendedFromDouble(coefficients.c), exact);
     if (d < 0) return ComplexRoots(a, b, exact);
     FloatFlags flags;

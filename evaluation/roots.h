@@ -39,6 +39,9 @@ struct Roots {
 // Two: q = -(b + sign(b)·√d)/2, x₁ = q/a, x₂ = c/q (no cancellation);
 // One: -b/(2a); Complex: -b/(2a) ± √(-d)/(2|a|)·i.
 Roots FindRoots(const Coefficients& coefficients, double d);
+// The same from D in extended before its rounding to d, where the caller
+// has it (TryComputeDiscriminant's): the roots' values start from it.
+Roots FindRoots(const Coefficients& coefficients, double d, Extended extendedD);
 
 // The parabola's vertex: x = -b/(2a), y = c - b·b/(4a), in extended,
 // rounded to doubles; overflow as in Roots (then x, y are 0), and for

@@ -160,9 +160,25 @@ TEST(Failures, AsValuesAreTheOnesThrown) {
         SCOPED_TRACE(std::string(c.a) + " " + c.b + " " + c.c);
         const Outcome<Coefficients> read = TryReadCoefficients(c.a, c.b, c.c, '.');
         EXPECT_EQ(Seen(read), SeenThrown([&] { return ReadCoefficients(c.a, c.b, c.c, '.'); }));
+        // The reading that keeps the texts' short readings reads the same,
+        // and keeps those ScanShortNumber gives (none past a failure).
+        ShortReadings readings;
+        EXPECT_EQ(Seen(TryReadCoefficients(c.a, c.b, c.c, '.', readings)), Seen(read));
         if (!read.Failed()) {
             EXPECT_EQ(Seen(TryComputeDiscriminant(read.Value())),
                       SeenThrown([&] { return ComputeDiscriminant(read.Value()); }));
+            Extended extended;
+            EXPECT_EQ(Seen(TryComputeDiscriminant(read.Value(), extended)), Seen(TryComputeDiscriminant(read.Value())));
+            EXPECT_EQ(extended, ComputeExtendedDiscriminant(read.Value()).d);
+            const char* texts[] = {c.a, c.b, c.c};
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::optional<ShortNumber> expected = ScanShortNumber(texts[i], '.');
+                ASSERT_EQ(readings[i].has_value(), expected.has_value()) << texts[i];
+                if (expected) {
+                    EXPECT_EQ(readings[i]->whole, expected->whole) << texts[i];
+                    EXPECT_EQ(readings[i]->scale, expected->scale) << texts[i];
+                }
+            }
         }
         for (const char* text : {c.a, c.b, c.c}) {
             EXPECT_EQ(Seen(TryParseNumber(text, '.')), SeenThrown([&] { return ParseNumber(text, '.'); }));

@@ -60,6 +60,19 @@ TEST(DecideExactDiscriminant, Cases) {
         {"-1e30", "1.5", "2", '.', ExactSign::Positive, "8.00000000000000000000000000000225E30"},
         {"1", "1e20", "1", '.', ExactSign::Positive, "9.999999999999999999999999999999999999996E39"},
         {"1", "1e19", "0.25", '.', ExactSign::Positive, "9.9999999999999999999999999999999999999E37"},
+        // the shifted term past machine words: 40 significant digits are worked out,
+        // 41 are known long from the last nonzero digit of 4ac (10^2 in 4·1·25,
+        // 10^1 in 4·5·1, 10^3 in 4·125·8: the lesser power of 2 and of 5)
+        {"1", "1e20", "0.25", '.', ExactSign::Positive, "9.999999999999999999999999999999999999999E39"},
+        {"1", "1e20", "0.025", '.', ExactSign::Positive, ""},
+        {"5", "1e20", "1e-1", '.', ExactSign::Positive, "9.999999999999999999999999999999999999998E39"},
+        {"5", "1e20", "1e-2", '.', ExactSign::Positive, ""},
+        {"1.25", "1e20", "8e-1", '.', ExactSign::Positive, "9.999999999999999999999999999999999999996E39"},
+        {"1.25", "1e20", "8e-2", '.', ExactSign::Positive, ""},
+        // and 4ac shifted past b²: 8·10^37 − 2.25 has 40, 8·10^38 − 2.25 41
+        {"1e37", "1.5", "2", '.', ExactSign::Negative, "-7.999999999999999999999999999999999999775E37"},
+        {"1e38", "1.5", "2", '.', ExactSign::Negative, ""},
+        {"-1e39", "1.5", "2", '.', ExactSign::Positive, ""},
         // exponents far apart: decided by the sizes of the terms alone
         {"1e-4999", "1", "1e-4999", '.', ExactSign::Positive, ""},
         {"1e4999", "1e-4999", "1e4999", '.', ExactSign::Negative, ""},
@@ -89,6 +102,11 @@ TEST(DecideExactDiscriminant, Cases) {
         const std::string what = c.a.substr(0, 40) + " " + c.b.substr(0, 40) + " " + c.c.substr(0, 40);
         EXPECT_STREQ(SignName(exact.sign), SignName(c.sign)) << what;
         EXPECT_EQ(exact.value, c.value) << what;
+        // A blank before each text leaves the usual texts' short reading
+        // for the general one: the same decision.
+        const ExactDiscriminant general = DecideExactDiscriminant(" " + c.a, " " + c.b, " " + c.c, c.separator);
+        EXPECT_STREQ(SignName(general.sign), SignName(c.sign)) << what;
+        EXPECT_EQ(general.value, c.value) << what;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "evaluation/failures.h"
@@ -68,19 +69,20 @@ TEST(ParseNumber, AcceptsTheSyntaxWithItsValue) {
 // leading blank sends the same text to the reading of every other text.
 // Their edges: the longest texts, those one byte longer, runs that fill
 // eight bytes, exponents of three digits and four, and bytes that end a run.
+const std::string kShortCases[] = {
+    "1234567890123456", "9999999999999999", "-999999999999999", "+123456789012345",
+    "1234567.89012345", "12345678.1234567", ".123456789012345", "123456789012345.",
+    "12345678901234567", "-1234567890123456", "12345678.12345678", "1.2345678901234e-5",
+    "12345678", "123456789", "12345678e1", "1234567812345678", ".12345678", "12345678.",
+    "1e999", "-1e-999", "9.99999999e+999", "1e0999", "1e1000", "0e5000", "1e-5000", "1e", "1e+", "1E-", "1e5e5",
+    "0", "-0", ".", "-.", ".e5", "5.", "0.1", "-9391.716079e-3", "8764.272582e19", "4819.68218E29",
+    "", "+", "-", "e5", "--1", "+-1", "1.2.3", "12.5x", "1,5", "1e5.5", "1 ", "1e-+5",
+    std::string("1\0", 2), std::string("1.\0" "5", 4), std::string("\0", 1), "\xff" "1", "1\x80",
+};
+
 TEST(ParseNumber, ReadsShortTextsAsEveryOtherText) {
-    const std::string cases[] = {
-        "1234567890123456", "9999999999999999", "-999999999999999", "+123456789012345",
-        "1234567.89012345", "12345678.1234567", ".123456789012345", "123456789012345.",
-        "12345678901234567", "-1234567890123456", "12345678.12345678", "1.2345678901234e-5",
-        "12345678", "123456789", "12345678e1", "1234567812345678", ".12345678", "12345678.",
-        "1e999", "-1e-999", "9.99999999e+999", "1e0999", "1e1000", "0e5000", "1e-5000", "1e", "1e+", "1E-", "1e5e5",
-        "0", "-0", ".", "-.", ".e5", "5.", "0.1", "-9391.716079e-3", "8764.272582e19", "4819.68218E29",
-        "", "+", "-", "e5", "--1", "+-1", "1.2.3", "12.5x", "1,5", "1e5.5", "1 ", "1e-+5",
-        std::string("1\0", 2), std::string("1.\0" "5", 4), std::string("\0", 1), "\xff" "1", "1\x80",
-    };
     for (const char separator : {'.', ','}) {
-        for (std::string text : cases) {
+        for (std::string text : kShortCases) {
             if (separator == ',') std::replace(text.begin(), text.end(), '.', ',');
             SCOPED_TRACE(text);
             const Outcome<Extended> shortText = TryParseNumber(text, separator);
@@ -92,6 +94,59 @@ TEST(ParseNumber, ReadsShortTextsAsEveryOtherText) {
                 EXPECT_EQ(shortText.Value(), otherText.Value());
             }
         }
+    }
+}
+
+// The short reading's M and scale are the number of ScanNumber's pieces,
+// and what TryParseNumber hands out.
+TEST(ScanShortNumber, GivesTheNumberOfThePieces) {
+    int taken = 0;
+    for (const char separator : {'.', ','}) {
+        for (std::string text : kShortCases) {
+            if (separator == ',') std::replace(text.begin(), text.end(), '.', ',');
+            SCOPED_TRACE(text);
+            const std::optional<ShortNumber> number = ScanShortNumber(text, separator);
+            // The parse that keeps its short reading gives this one and its own value.
+            std::optional<ShortNumber> kept = ShortNumber{true, 1, 1};
+            const Outcome<Extended> parsed = TryParseNumber(text, separator, kept);
+            const Outcome<Extended> plain = TryParseNumber(text, separator);
+            ASSERT_EQ(parsed.Failed(), plain.Failed());
+            if (!plain.Failed()) {
+                EXPECT_EQ(parsed.Value(), plain.Value());
+            }
+            ASSERT_EQ(kept.has_value(), number.has_value());
+            if (!number) continue;
+            EXPECT_EQ(kept->negative, number->negative);
+            EXPECT_EQ(kept->whole, number->whole);
+            EXPECT_EQ(kept->scale, number->scale);
+            ++taken;
+            const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
+            ASSERT_TRUE(pieces.has_value());
+            const std::string digits = std::string(pieces->whole) + std::string(pieces->fraction);
+            EXPECT_EQ(number->negative, pieces->negative);
+            EXPECT_EQ(number->whole, std::stoull("0" + digits));
+            EXPECT_EQ(number->scale, pieces->exponent - static_cast<int>(pieces->fraction.size()));
+        }
+    }
+    EXPECT_GT(taken, 40);
+    // Worked out: M as written, leading and trailing zeros kept.
+    struct Case {
+        const char* text;
+        bool negative;
+        uint64_t whole;
+        int scale;
+    };
+    for (const Case& c : {Case{"-12.50e3", true, 1250, 1}, Case{"0.0100", false, 100, -4},
+                          Case{"+.5E-999", false, 5, -1000}, Case{"9999999999999999", false, 9999999999999999, 0}}) {
+        SCOPED_TRACE(c.text);
+        const std::optional<ShortNumber> number = ScanShortNumber(c.text, '.');
+        ASSERT_TRUE(number.has_value());
+        EXPECT_EQ(number->negative, c.negative);
+        EXPECT_EQ(number->whole, c.whole);
+        EXPECT_EQ(number->scale, c.scale);
+    }
+    for (const char* text : {" 1", "1 ", "12345678901234567", "1e1000", "1,5", ""}) {
+        EXPECT_FALSE(ScanShortNumber(text, '.').has_value()) << text;
     }
 }
 

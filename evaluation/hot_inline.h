@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// KVUR_HOT_INLINE: a step the native batch takes for every text or every
+// piece of every answer, inlined whatever GCC's budget says (left out of
+// line, each cost the batch some 1 to 6 % of its time). For a member
+// defined in its class, a template, or a function of one file only. The
+// page's module is built for its size and leaves the choice to the
+// compiler, without even the hint of "inline": forced, these steps made
+// it some 24 KB (14 %) larger.
+//   KVUR_HOT_INLINE void Append(std::string_view text) { … }
+#ifdef __EMSCRIPTEN__
+#define KVUR_HOT_INLINE
+#else
+#define KVUR_HOT_INLINE [[gnu::always_inline]] inline
+#endif
