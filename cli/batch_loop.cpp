@@ -1,23 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The batch's threads. Each thread, the main one among them, takes its
-// turn at the input: it reads the next block into the next slot of the
-// ring (answer_ring.h) and answers it there. Whichever thread finds the
-// oldest unwritten block answered writes it, and every answered one after
-// it, in their order. No thread hands work to another, so none waits to be
-// woken for it: a thread sleeps only while another reads, or while the
-// ring is full behind an older block. A thread that cannot start, or that
-// runs out of memory (it gives its block back for the next thread to
-// answer), leaves its part to the others; the last one left fails as one
-// job would. One flag, the BatchStop, ends every thread; the lock is taken
-// to set it (Halt) so that a thread about to wait on a condition sees it.
+// turn at the input: it reads the next block into a free slot of the ring
+// (answer_ring.h), cuts it into pieces of whole lines and answers them,
+// one after the other. A thread that finds the input taken, or the ring
+// full, answers the unclaimed pieces of the oldest block instead; with the
+// ring full (or the input ended) and none left, it answers a piece of the
+// oldest block that another thread holds a second time, the first to end
+// giving the piece its answers: so a thread whose CPU another process
+// takes holds the ordered output back by one piece's time, not by its
+// wait for the CPU. Whichever thread ends a block's last piece writes it,
+// if it is the oldest unwritten one, and every answered one after it, in
+// their order; a slot is read into again once its block is written and
+// no thread works on it. No thread hands work to another: a thread sleeps
+// only when no piece is left to claim while another reads, or while the
+// ring is full. A thread that cannot start, or that runs out of memory
+// (it gives its piece back for the next thread to answer), leaves its
+// part to the others; the last one left fails as one job would. One flag,
+// the BatchStop, ends every thread; the lock is taken to set it (Halt) so
+// that a thread about to wait on a condition sees it.
 #include "cli/batch_loop.h"
 
 #include <malloc.h>
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -59,15 +69,18 @@ void SetThreadStack() {
     pthread_attr_destroy(&attributes);
 }
 
-// The lines of block in order, each answer and its '\n' appended to out;
-// once the stop is requested, no further answer is begun. The one place
-// where the batch answers.
-void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
-    const std::string_view lines = block.Lines();
-    auto tooLong = block.tooLong.begin();
-    for (std::size_t start = 0; start < lines.size() && !stop.Requested();) {
-        const std::size_t end = lines.find('\n', start);
-        const std::string_view line = lines.substr(start, end - start);
+// The lines of block from begin to end in order, each answer and its '\n'
+// appended to out; once the stop is requested, or done is set (another
+// thread answered them), no further answer is begun.
+// The one place where the batch answers.
+void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const BatchSettings& settings,
+                 answer::TextSink& out, const BatchStop& stop, const std::atomic<bool>& done) {
+    const std::string_view lines = block.Lines().substr(0, end);
+    auto tooLong = std::lower_bound(block.tooLong.begin(), block.tooLong.end(), begin);
+    for (std::size_t start = begin;
+         start < lines.size() && !stop.Requested() && !done.load(std::memory_order_relaxed);) {
+        const std::size_t lineEnd = lines.find('\n', start);
+        const std::string_view line = lines.substr(start, lineEnd - start);
         if (tooLong != block.tooLong.end() && *tooLong == start) {
             ++tooLong;
             answer::AppendTooLongAnswer(settings.maxRequest, out);
@@ -77,8 +90,13 @@ void AnswerBlock(const Block& block, const BatchSettings& settings, answer::Text
             answer::AppendAnswer(line, settings.separator, out);
         }
         out.Append('\n');
-        start = end + 1;
+        start = lineEnd + 1;
     }
+}
+
+void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
+    const std::atomic<bool> notDone{false};
+    AnswerLines(block, 0, block.size, settings, out, stop, notDone);
 }
 
 void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settings, const BatchStop& stop) {
@@ -89,6 +107,53 @@ void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settin
     }
 }
 
+// A piece holds at least this much of its block, so that claiming it costs
+// little beside its answers (about 36 KB of them for the benchmark's
+// requests, written as they are, not copied), and a block at most
+// kMostPieces of them.
+constexpr std::size_t kPiece = std::size_t{1} << 13;
+
+// The slot's block cut into pieces at line ends: 64 KiB into 8 of 8 KiB,
+// 512 KiB into 16 of 32 KiB; a block answered as it is written into none.
+void CutIntoPieces(RingSlot& slot) {
+    const Block& block = slot.block;
+    unsigned count = 0;
+    if (!AnsweredInPlace(block)) {
+        const std::size_t least = std::max(kPiece, block.size / RingSlot::kMostPieces + 1);
+        const char* data = block.bytes.Data();
+        for (std::size_t begin = 0; begin < block.size; ++count) {
+            std::size_t end = block.size;
+            if (block.size - begin > least) {
+                // The block ends in '\n', so one is found.
+                const auto* lineEnd = static_cast<const char*>(
+                    std::memchr(data + begin + least - 1, '\n', block.size - (begin + least - 1)));
+                end = static_cast<std::size_t>(lineEnd - data) + 1;
+            }
+            Piece& piece = slot.pieces[count];
+            piece.begin = begin;
+            piece.end = end;
+            piece.done.store(false, std::memory_order_relaxed);
+            piece.secondClaimed = false;
+            begin = end;
+        }
+    }
+    slot.pieceCount = count;
+    slot.nextPiece.store(0, std::memory_order_relaxed);
+    slot.piecesLeft.store(count, std::memory_order_relaxed);
+}
+
+// A piece of a block read: block n's piece number piece, in slot.
+struct Claim {
+    std::uint64_t block = 0;
+    unsigned piece = 0;
+    RingSlot* slot = nullptr;
+    bool second = false;  // a second answer to a piece another thread claimed
+
+    bool operator<(const Claim& other) const {
+        return block != other.block ? block < other.block : piece < other.piece;
+    }
+};
+
 // Answers the input to its end or to the stop on up to jobs threads, the
 // caller's among them, as the top of this file tells.
 class ParallelBatch {
@@ -97,7 +162,7 @@ public:
     // that takes longer: more slots held more memory and gained nothing.
     ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
         : settings_(settings), reader_(reader), out_(out), stop_(stop), ring_(std::size_t{settings.jobs} + 2) {
-        givenBack_.reserve(ring_.Size());  // no allocation where memory ran out
+        givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
     ParallelBatch(const ParallelBatch&) = delete;
     ParallelBatch& operator=(const ParallelBatch&) = delete;
@@ -145,12 +210,7 @@ private:
 
     void Work() {
         try {
-            for (std::uint64_t n; NextBlock(n);) {
-                RingSlot& slot = ring_[n];
-                if (!AnsweredInPlace(slot.block) && !AnswerAside(slot) && GiveBack(n)) {
-                    return;
-                }
-                Answered(n);
+            for (Claim claim; NextClaim(claim) && AnswerFrom(claim);) {
             }
         } catch (...) {
             Fail(std::current_exception());
@@ -166,109 +226,235 @@ private:
         --working_;
     }
 
-    // The next block this thread answers, n: one given back, else the next
-    // of the input, read into its slot once the slot's last block is
-    // written; false at the input's end, when it cannot be read, once
-    // stopped, or when this thread ran out of memory and others work on.
-    // One thread at a time is at the input; the others wait on a condition,
-    // not on a lock, so that a signal (SIGTERM) is taken whichever thread
-    // it reaches, ThreadSanitizer's as well.
-    bool NextBlock(std::uint64_t& n) {
+    // What this thread answers next: a piece given back, else the next
+    // block of the input, once a slot is free for it, else a piece of the
+    // oldest block with pieces unclaimed, else, with the ring full or the
+    // input ended, a second answer to a piece of the oldest block; false at
+    // the input's end with no piece left to claim, when it cannot be read,
+    // once stopped, or when this thread ran out of memory and others work
+    // on. One thread at a time is at the input; the others wait on a
+    // condition, not on a lock, so that a signal (SIGTERM) is taken
+    // whichever thread it reaches, ThreadSanitizer's as well.
+    bool NextClaim(Claim& claim) {
         std::unique_lock lock(mutex_);
-        inputFree_.wait(lock, [&] { return !reading_ || stop_.Requested() || !givenBack_.empty(); });
-        if (TakeGivenBack(n)) {
-            return true;
-        }
-        if (stop_.Requested() || inputEnded_) {
-            --working_;
-            return false;
-        }
-        reading_ = true;
-        n = ring_.Read();
-        freed_.wait(lock, [&] { return ring_.HasRoom() || stop_.Requested() || !givenBack_.empty(); });
-        if (!ring_.HasRoom() || stop_.Requested()) {
-            LeaveInput(false);
-            if (TakeGivenBack(n)) {
+        for (;;) {
+            if (TakeGivenBack(claim)) {
                 return true;
             }
-            --working_;
-            return false;
+            if (stop_.Requested()) {
+                break;
+            }
+            if (!inputEnded_ && !reading_ && ring_.HasRoom()) {
+                switch (ReadBlock(lock, claim)) {
+                    case Reading::kRead:
+                        return true;
+                    case Reading::kOutOfMemory:
+                        --working_;
+                        return false;
+                    case Reading::kEnded:
+                        continue;
+                }
+            }
+            if (Steal(claim) || ((inputEnded_ || !ring_.HasRoom()) && ClaimSecond(claim))) {
+                return true;
+            }
+            if (inputEnded_) {
+                break;
+            }
+            workable_.wait(lock);
         }
+        --working_;
+        return false;
+    }
+
+    enum class Reading { kRead, kEnded, kOutOfMemory };
+
+    // Under the lock, let go while reading: the next block into a free
+    // slot, cut into pieces, the first claimed. Throws std::bad_alloc when
+    // memory ran out with no other thread left.
+    Reading ReadBlock(std::unique_lock<std::mutex>& lock, Claim& claim) {
+        reading_ = true;
+        const std::uint64_t n = ring_.Read();
+        RingSlot& slot = ring_.TakeFree();
         lock.unlock();
         bool read = false;
         try {
-            read = reader_.Next(ring_[n].block);
+            read = reader_.Next(slot.block);
+            if (read) {
+                CutIntoPieces(slot);
+            }
         } catch (const InputError&) {
             readFailure_ = std::current_exception();
         } catch (const std::bad_alloc&) {
             // Nothing was read: the next thread at the input reads it.
             lock.lock();
-            LeaveInput(false);
+            reading_ = false;
+            ring_.Free(slot);
+            workable_.notify_one();
             if (working_ == 1) {
                 throw;
             }
-            --working_;
-            return false;
+            return Reading::kOutOfMemory;
         }
         lock.lock();
-        inputEnded_ = !read;
-        if (read) {
-            ring_.ReadOne();
-        }
-        LeaveInput(!read);
-        return read;
-    }
-
-    // Under the lock: the input free for the next thread, or for all once
-    // it ended.
-    void LeaveInput(bool ended) {
         reading_ = false;
-        if (ended) {
-            inputFree_.notify_all();
+        inputEnded_ = !read;
+        if (!read) {
+            ring_.Free(slot);
+            workable_.notify_all();  // no more will come
+            return Reading::kEnded;
+        }
+        // The input is free, for one thread, and the pieces past the first
+        // are for any: a block of one line, sent alone, wakes one thread.
+        if (slot.pieceCount > 1) {
+            workable_.notify_all();
         } else {
-            inputFree_.notify_one();
+            workable_.notify_one();
+        }
+        ring_.ReadOne();
+        slot.workers = 1;
+        claim = {n, slot.nextPiece.fetch_add(1, std::memory_order_relaxed), &slot, false};
+        return Reading::kRead;
+    }
+
+    // Under the lock: an unclaimed piece of the oldest block that has one.
+    bool Steal(Claim& claim) {
+        for (std::uint64_t n = ring_.Written(); n < ring_.Read(); ++n) {
+            RingSlot& slot = ring_[n];
+            if (slot.nextPiece.load(std::memory_order_relaxed) < slot.pieceCount) {
+                const unsigned piece = slot.nextPiece.fetch_add(1, std::memory_order_relaxed);
+                if (piece < slot.pieceCount) {
+                    ++slot.workers;
+                    claim = {n, piece, &slot, false};
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Under the lock: a piece of the oldest block that another thread
+    // claimed and has not answered (its CPU may be taken by another
+    // process), to answer a second time.
+    bool ClaimSecond(Claim& claim) {
+        if (ring_.Written() == ring_.Read()) {
+            return false;
+        }
+        RingSlot& slot = ring_.Oldest();
+        for (unsigned i = 0; i < slot.pieceCount; ++i) {
+            Piece& piece = slot.pieces[i];
+            if (!piece.secondClaimed && !piece.done.load(std::memory_order_relaxed)) {
+                piece.secondClaimed = true;
+                ++slot.workers;
+                claim = {ring_.Written(), i, &slot, true};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Answers the claimed piece and then, but for a second answer, the
+    // block's next unclaimed ones; a block answered as it is written is
+    // left to the writer. False when this thread ran out of memory and gave
+    // its piece back.
+    bool AnswerFrom(Claim claim) {
+        RingSlot& slot = *claim.slot;
+        if (slot.pieceCount == 0) {
+            Answered(claim.block);
+            Done(slot);
+            return true;
+        }
+        for (;;) {
+            if (!AnswerPiece(claim)) {
+                return false;
+            }
+            if (claim.second) {
+                break;
+            }
+            const unsigned next = slot.nextPiece.fetch_add(1, std::memory_order_relaxed);
+            if (next >= slot.pieceCount) {
+                break;
+            }
+            claim.piece = next;
+        }
+        Done(slot);
+        return true;
+    }
+
+    // The claimed piece's answers, given to the piece if no other thread
+    // gave it its answers first. False when memory ran out and the
+    // piece was given back; with no other thread left the failure stands.
+    bool AnswerPiece(const Claim& claim) {
+        RingSlot& slot = *claim.slot;
+        Piece& piece = slot.pieces[claim.piece];
+        answer::TextSink& out = claim.second ? piece.secondAnswers : piece.answers;
+        out.Empty();
+        std::exception_ptr failure;
+        try {
+            AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_, piece.done);
+        } catch (const std::bad_alloc&) {
+            if (claim.second) {
+                return true;  // the piece's first thread answers it
+            }
+            if (GiveBack(claim)) {
+                return false;
+            }
+            failure = std::current_exception();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (piece.done.exchange(true, std::memory_order_acq_rel)) {
+            return true;  // the other thread ended first
+        }
+        piece.held = &out;
+        piece.failure = failure;
+        if (slot.piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Answered(claim.block);
+        }
+        return true;
+    }
+
+    // This thread no longer works on the slot's block: the slot is free
+    // once the block is written and no other thread does.
+    void Done(RingSlot& slot) {
+        const std::lock_guard lock(mutex_);
+        --slot.workers;
+        FreeIfDone(slot);
+    }
+
+    // Under the lock.
+    void FreeIfDone(RingSlot& slot) {
+        if (slot.written && slot.workers == 0) {
+            slot.written = false;
+            ring_.Free(slot);
+            workable_.notify_one();  // one thread reads into the slot
         }
     }
 
-    // Under the lock: a block given back, the oldest first.
-    bool TakeGivenBack(std::uint64_t& n) {
+    // Under the lock: a piece given back, the oldest first.
+    bool TakeGivenBack(Claim& claim) {
         if (givenBack_.empty() || stop_.Requested()) {
             return false;
         }
         const auto oldest = std::min_element(givenBack_.begin(), givenBack_.end());
-        n = *oldest;
+        claim = *oldest;
+        ++claim.slot->workers;
         givenBack_.erase(oldest);
         return true;
     }
 
-    // Block n, whose answering ran out of memory, goes to the next thread
-    // that looks for work, and this thread leaves; false when no other
-    // thread works, and the block's failure stands.
-    bool GiveBack(std::uint64_t n) {
+    // The claimed piece, whose answering ran out of memory, goes to the
+    // next thread that looks for work, and this thread leaves; false when
+    // no other thread works, and the piece's failure stands.
+    bool GiveBack(const Claim& claim) {
         const std::lock_guard lock(mutex_);
         if (working_ == 1) {
             return false;
         }
         --working_;
-        givenBack_.push_back(n);
-        freed_.notify_one();
-        inputFree_.notify_all();
-        return true;
-    }
-
-    // False when memory ran out; the answers before the line that failed
-    // are kept, and the failure in slot.failure.
-    bool AnswerAside(RingSlot& slot) {
-        slot.answers.Empty();
-        slot.failure = nullptr;
-        try {
-            AnswerBlock(slot.block, settings_, slot.answers, stop_);
-        } catch (const std::bad_alloc&) {
-            slot.failure = std::current_exception();
-            return false;
-        } catch (...) {
-            slot.failure = std::current_exception();
-        }
+        --claim.slot->workers;
+        givenBack_.push_back(claim);
+        workable_.notify_all();
         return true;
     }
 
@@ -290,7 +476,7 @@ private:
     // The lock is let go while writing.
     void WriteAnswered(std::unique_lock<std::mutex>& lock) {
         for (;;) {
-            while (ring_.Oldest().answered) {
+            while (ring_.Written() < ring_.Read() && ring_.Oldest().answered) {
                 if (stop_.Requested()) {
                     lock.unlock();
                     Halt();  // a thread may be waiting for a slot
@@ -302,8 +488,9 @@ private:
                 WriteSlot(slot);
                 lock.lock();
                 slot.answered = false;
+                slot.written = true;
                 ring_.WroteOne();
-                freed_.notify_one();  // only the thread at the input waits for a slot
+                FreeIfDone(slot);
             }
             if (stop_.Requested()) {
                 return;
@@ -312,25 +499,29 @@ private:
             out_.Flush();
             lock.lock();
             // A block answered while the lock was let go was left to this thread.
-            if (!ring_.Oldest().answered) {
+            if (ring_.Written() == ring_.Read() || !ring_.Oldest().answered) {
                 return;
             }
         }
     }
 
+    // The pieces' answers in order.
     void WriteSlot(const RingSlot& slot) {
-        if (AnsweredInPlace(slot.block)) {
+        if (slot.pieceCount == 0) {
             AnswerBlock(slot.block, settings_, out_, stop_);
             return;
         }
-        if (!slot.failure) {
-            out_.Append(slot.answers.Held());
-            return;
+        for (unsigned i = 0; i < slot.pieceCount; ++i) {
+            const Piece& piece = slot.pieces[i];
+            const std::string_view answers = piece.held->Held();
+            if (!piece.failure) {
+                out_.AppendLines(answers);
+                continue;
+            }
+            // The answers before the one that failed, without what it began.
+            out_.AppendLines(answers.substr(0, answers.rfind('\n') + 1));
+            std::rethrow_exception(piece.failure);
         }
-        // The answers before the one that failed, without what it began.
-        const std::string_view answers = slot.answers.Held();
-        out_.Append(answers.substr(0, answers.rfind('\n') + 1));
-        std::rethrow_exception(slot.failure);
     }
 
     void Fail(std::exception_ptr failure) {
@@ -350,8 +541,7 @@ private:
             const std::lock_guard lock(mutex_);
             stop_.Request();
         }
-        freed_.notify_all();
-        inputFree_.notify_all();
+        workable_.notify_all();
     }
 
     void Join() {
@@ -371,10 +561,11 @@ private:
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
     std::mutex mutex_;  // guards what follows
-    std::condition_variable inputFree_;  // no thread at the input, a block given back, or stopped
-    std::condition_variable freed_;      // for the thread at the input: a slot written, a block given back, or stopped
+    // The input free, a slot free, pieces to claim, a piece given back, the
+    // input's end, or the stop.
+    std::condition_variable workable_;
     AnswerRing ring_;
-    std::vector<std::uint64_t> givenBack_;  // blocks read whose answering ran out of memory
+    std::vector<Claim> givenBack_;  // pieces claimed whose answering ran out of memory
     unsigned working_ = 1;   // threads in Work, the caller's among them
     bool reading_ = false;   // a thread is at the input
     bool writing_ = false;   // a thread is writing

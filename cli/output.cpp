@@ -44,6 +44,17 @@ void Output::Flush() {
     Empty();
 }
 
+void Output::AppendLines(std::string_view lines) {
+    const std::string_view held = Held();
+    if (lines.size() < kBlock / 4 || (!held.empty() && held.back() != '\n')) {
+        Append(lines);
+        return;
+    }
+    WriteAll(held);
+    Empty();
+    WriteAll(lines);
+}
+
 // The start of an answer that the block ended within stays held for the
 // next write, so that no write ends within a line, unless it is longer
 // than PIPE_BUF bytes.

@@ -46,6 +46,12 @@ public:
     // Writes what is held; throws OutputError.
     void Flush();
 
+    // Whole lines, appended as Append does, but for a text of a quarter
+    // block or more behind whole lines held: that is written after them as
+    // it is, not copied.
+    //   AppendLines(40 KB of answers) → what is held written, then the 40 KB
+    void AppendLines(std::string_view lines);
+
 private:
     enum class Kind { Pipe, Socket, Other };
     static constexpr std::size_t kBlock = 1 << 16;

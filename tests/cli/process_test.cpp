@@ -184,6 +184,44 @@ TEST(CliProcess, BatchAnswersOverlongLinesWithoutKeepingThem) {
     }
 }
 
+// Blocks of short lines with overlong ones among them, refused whole (100
+// bytes) or dropped as they come (90 KB or more, which a read of 128 KiB
+// rarely holds whole): one block then holds several dropped lines, several
+// KB apart. Every thread count answers each where one job does.
+TEST(CliProcess, BatchOnThreadsRefusesOverlongLinesWhereOneJobDoes) {
+    const std::string tooLong = R"({"error":"BadRequest","message":"the request is longer than 64 bytes"})";
+    std::string requests;
+    std::size_t overlong = 0;
+    for (std::size_t round = 0; round < 40; ++round) {
+        for (std::size_t line = 0; line < 600; ++line) {
+            requests += R"({"parse":")" + std::to_string(line * 37 + round) + "\"}\n";
+            if (line % 250 == 249) {
+                requests += R"({"parse":")" + std::string(100 + line % 7, '1') + "\"}\n";
+                ++overlong;
+            }
+        }
+        requests += std::string(90000 + 1009 * round, ' ') + "\n";
+        ++overlong;
+    }
+    const TemporaryFile file;
+    std::ofstream(file.Path(), std::ios::binary) << requests;
+    const auto batch = [](const char* jobs) {
+        return std::vector<std::string>{"--max-request", "64", "--jobs", jobs, "--batch"};
+    };
+    const Outcome one = RunCli(batch("1"), file.Path());
+    ASSERT_EQ(one.exitCode, 0);
+    std::size_t refused = 0;
+    for (std::size_t at = one.out.find(tooLong); at != std::string::npos; at = one.out.find(tooLong, at + 1)) {
+        ++refused;
+    }
+    EXPECT_EQ(refused, overlong);
+    for (const char* jobs : {"2", "4", "15"}) {
+        const Outcome many = RunCli(batch(jobs), file.Path());
+        EXPECT_EQ(many.exitCode, 0);
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs differ from one";
+    }
+}
+
 class BatchJobs : public testing::TestWithParam<const char*> {
 protected:
     // args, then --jobs and the count, then --batch.
