@@ -95,6 +95,8 @@ test('a listing beyond what the writer knows is refused by what it stopped at', 
     [inFunction('i32.const 1 (local $late i32)'), /params, results and locals come first/],
     [inFunction('(param $x i32)'), /params and results other than its type's/],
     ['(module (type $t (func (param f64))))', /no value type known: "f64"/],
+    ['(module (type $t (func (param toString))))', /no value type known: "toString"/],
+    ['(module (type $t (func (param i32 i32))) (func $f (type $t) (param i32 i32)))', /each param and local named/],
     ['(module (table 1 funcref))', /no module field known/],
     ['(module (func $f (type $missing)))', /no type of that name: "\$missing"/],
   ];

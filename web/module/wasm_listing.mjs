@@ -106,7 +106,7 @@ export function assemble(listing) {
   const heapType = (atom) => (atom === 'extern' ? [0x6f] : signed(indexIn(names.type, atom, 'type')));
   function valueType(item) {
     const simple = { i32: 0x7f, i16: 0x77, externref: 0x6f };
-    if (item in simple) return [simple[item]];
+    if (typeof item === 'string' && Object.hasOwn(simple, item)) return [simple[item]];
     if (isList(item, 'ref') && item.length === 3 && item[1] === 'null') return [0x63, ...heapType(item[2])];
     if (isList(item, 'ref') && item.length === 2) return [0x64, ...heapType(item[1])];
     return fail('no value type known', item);
@@ -117,7 +117,7 @@ export function assemble(listing) {
   const typeIndex = (item) => (isList(item, 'type') ? indexIn(names.type, item[1], 'type') : fail('(type $name) expected', item));
   const typeOf = (item) => unsigned(typeIndex(item));
   const funcType = (params, returns) => [0x60, ...vector(params.map(valueType)), ...vector(returns.map(valueType))];
-  const results = (lists, head) => lists.filter((list) => isList(list, head)).flatMap((list) => list.slice(1));
+  const atomsOf = (lists, head) => lists.filter((list) => isList(list, head)).flatMap((list) => list.slice(1));
 
   // A run of flat instructions with their immediates, to its closing end.
   function code(atoms, locals) {
@@ -163,7 +163,7 @@ export function assemble(listing) {
       names.type.push(typeName);
       if (isList(form, 'array')) sections.types.push([0x5e, ...storedType(form[1])]);
       else if (isList(form, 'func')) {
-        sections.types.push(funcType(results(form.slice(1), 'param'), results(form.slice(1), 'result')));
+        sections.types.push(funcType(atomsOf(form.slice(1), 'param'), atomsOf(form.slice(1), 'result')));
       } else fail('an array or func type expected', item);
     } else if (head === 'import') {
       const [module, field, what] = rest;
@@ -189,7 +189,10 @@ export function assemble(listing) {
         fail('params, results and locals come first, then flat instructions', item);
       }
       const params = lists.filter((list) => isList(list, 'param'));
-      const signature = funcType(params.map((list) => list[2]), results(lists, 'result'));
+      if ([...params, ...lists.filter((list) => isList(list, 'local'))].some((list) => list.length !== 3 || !isName(list[1]))) {
+        fail('each param and local named, one to a list', item);
+      }
+      const signature = funcType(params.map((list) => list[2]), atomsOf(lists, 'result'));
       if (signature.join() !== sections.types[typeIndex(type)].join()) fail('params and results other than its type\'s', item);
       const locals = lists.filter((list) => isList(list, 'local'));
       // Locals of one type one after another are one group, as wat2wasm
