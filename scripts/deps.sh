@@ -53,11 +53,12 @@ KVUR_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev "${KVUR
 # What the web page needs on top: its compiler and node, which serves it
 # (and rsvg-convert, among the build's packages, for the app's icons); for
 # its tests and benchmark both browser engines and npm (puppeteer-core and
-# axe-core, from package-lock.json). Debian's nodejs comes without npm; a
+# axe-core, from package-lock.json), and wabt, whose wat2wasm the page's
+# own listing writer is checked against. Debian's nodejs comes without npm; a
 # node installed from elsewhere brings its own, which Debian's npm would
 # conflict with.
 KVUR_WEB_PACKAGES=(emscripten nodejs)
-KVUR_WEB_TEST_PACKAGES=(chromium firefox-esr)
+KVUR_WEB_TEST_PACKAGES=(chromium firefox-esr wabt)
 command -v npm >/dev/null || KVUR_WEB_TEST_PACKAGES+=(npm)
 
 # kvur_release_tree ROOT: configures the release build, ROOT/build/release,

@@ -6,6 +6,7 @@
 // constants the build writes into module_interface.js.
 import createKvurModule from '../kvur-module.js';
 import { answered, resultPlaceWord, solvedAnswer, verdictCount } from './module_interface.js';
+import { wasmBytes } from './string_maker.js';
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -65,77 +66,16 @@ function requestLine(request) {
 // for a result of a hundred bytes, a third of the time String.fromCharCode
 // takes over an array of the codes. The codes go into a garbage-collected
 // array in WebAssembly, which the builtin turns into a string in one copy.
-// The array is kept from call to call, grown for a longer string: a new one
-// for each would leave the collector some 4% of an answer's time more.
-// It reads where the result lies and its size from the module's memory
-// too (the result place's first two words), which saves the page two
-// calls for them.
-//   resultString(place) → 'D=1' where the memory holds 44 3d 31 at the
-//   result's place
-// Its module, in the text format:
-//   (module
-//     (type $codes (array (mut i16)))
-//     (import "wasm:js-string" "fromCharCodeArray"
-//       (func $fromCharCodeArray (param (ref null $codes) i32 i32) (result (ref extern))))
-//     (import "module" "memory" (memory 1))
-//     (global $kept (mut (ref $codes)) (array.new_default $codes (i32.const 0)))
-//     (func $latin1 (param $at i32) (param $size i32) (result externref)
-//       (local $codes (ref null $codes)) (local $i i32)
-//       (if (i32.gt_u (local.get $size) (array.len (global.get $kept)))
-//         (then (global.set $kept (array.new_default $codes (local.get $size)))))
-//       (local.set $codes (global.get $kept))
-//       (block $done (loop $next
-//         (br_if $done (i32.ge_u (local.get $i) (local.get $size)))
-//         (array.set $codes (local.get $codes) (local.get $i)
-//           (i32.load8_u (i32.add (local.get $at) (local.get $i))))
-//         (local.set $i (i32.add (local.get $i) (i32.const 1)))
-//         (br $next)))
-//       (call $fromCharCodeArray (local.get $codes) (i32.const 0) (local.get $size)))
-//     (func (export "resultString") (param $place i32) (result externref)
-//       (call $latin1 (i32.load (local.get $place)) (i32.load offset=4 (local.get $place)))))
-// Every section is shorter than 128 bytes, so that its size and every
-// count is one byte of LEB128.
-const wasmName = (text) => [text.length, ...Array.from(text, (character) => character.charCodeAt(0))];
-const wasmSection = (id, bytes) => [id, bytes.length, ...bytes];
-const latin1Body = [
-  2, 1, 0x63, 0, 1, 0x7f,                    // locals: (ref null $codes), i32
-  0x20, 1, 0x23, 0, 0xfb, 0x0f, 0x4b,        // if $size > (array.len $kept)
-  0x04, 0x40, 0x20, 1, 0xfb, 7, 0, 0x24, 0,  //   $kept = array.new_default $codes $size
-  0x0b, 0x23, 0, 0x21, 2,                    // $codes = $kept
-  0x02, 0x40, 0x03, 0x40,                    // block $done, loop $next
-  0x20, 3, 0x20, 1, 0x4f, 0x0d, 1,           // br_if $done ($i >= $size)
-  0x20, 2, 0x20, 3,                          // array.set $codes $i
-  0x20, 0, 0x20, 3, 0x6a, 0x2d, 0, 0,        //   (i32.load8_u ($at + $i))
-  0xfb, 0x0e, 0,
-  0x20, 3, 0x41, 1, 0x6a, 0x21, 3,           // $i += 1
-  0x0c, 0, 0x0b, 0x0b,                       // br $next, end, end
-  0x20, 2, 0x41, 0, 0x20, 1, 0x10, 0, 0x0b,  // fromCharCodeArray($codes, 0, $size)
-];
-const resultStringBody = [
-  0, 0x20, 0, 0x28, 2, 0,                    // no locals; (i32.load $place)
-  0x20, 0, 0x28, 2, 4,                       // (i32.load offset=4 $place)
-  0x10, 1, 0x0b,                             // call $latin1
-];
-const latin1Bytes = new Uint8Array([
-  0x00, 0x61, 0x73, 0x6d, 1, 0, 0, 0,
-  ...wasmSection(1, [4,                                         // types:
-    0x5e, 0x77, 1,                                              //   $codes
-    0x60, 3, 0x63, 0, 0x7f, 0x7f, 1, 0x64, 0x6f,                //   fromCharCodeArray's
-    0x60, 2, 0x7f, 0x7f, 1, 0x6f,                               //   latin1's
-    0x60, 1, 0x7f, 1, 0x6f]),                                   //   resultString's
-  ...wasmSection(2, [2,                                         // imports:
-    ...wasmName('wasm:js-string'), ...wasmName('fromCharCodeArray'), 0, 1,
-    ...wasmName('module'), ...wasmName('memory'), 2, 0, 1]),
-  ...wasmSection(3, [2, 2, 3]),                                 // latin1's and resultString's types
-  ...wasmSection(6, [1, 0x64, 0, 1, 0x41, 0, 0xfb, 7, 0, 0x0b]),  // $kept
-  ...wasmSection(7, [1, ...wasmName('resultString'), 0, 2]),    // the export
-  ...wasmSection(10, [2, latin1Body.length, ...latin1Body, resultStringBody.length, ...resultStringBody]),
-]);
+// Its module is web/module/string_maker.wat, whose bytes the build writes
+// into string_maker.js. It stays for chromium: there every way without
+// it (TextDecoder, reused or Latin-1; String.fromCharCode over a view or
+// an array) makes an answer of the mix 1.23–1.45× as long; in Firefox
+// they are within its noise (docs/benchmarks.md).
 
 // The string maker's module, compiled while the evaluation's module loads;
 // null where the browser has no garbage-collected arrays.
 function compileLatin1() {
-  return WebAssembly.compile(latin1Bytes, { builtins: ['js-string'] }).catch((failure) => {
+  return WebAssembly.compile(wasmBytes, { builtins: ['js-string'] }).catch((failure) => {
     if (failure instanceof WebAssembly.CompileError) return null;
     throw failure;
   });
