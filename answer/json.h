@@ -60,7 +60,8 @@ void AppendHexDigits(TextSink& out, std::uint64_t value, int digits);
 // The 16 hex digits of a double's IEEE bits, to a TextSink or to what
 // writes like one (text_room.h). Always inlined in the native build
 // (hot_inline.h): called out of line, it cost the batch's answer some 55
-// instructions a line, and the counting pass needs none of the digits.
+// instructions a line (bench/instructions.sh), and the counting pass needs
+// none of the digits.
 template <class Out>
 KVUR_HOT_INLINE void AppendDoubleBits(Out& out, double value) {
     const HexText text = SixteenHexDigits(std::bit_cast<std::uint64_t>(value));

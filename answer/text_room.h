@@ -77,7 +77,7 @@ private:
 // for it at once; piece by piece into out where out cannot hold it whole.
 // write must write the same text each time. Always inlined in the native
 // build (hot_inline.h): a call, with the writer's captures through memory,
-// cost the batch's answer some 20 instructions a line.
+// cost the batch's answer some 20 instructions a line (bench/instructions.sh).
 template <class Write>
 KVUR_HOT_INLINE void AppendCounted(TextSink& out, Write&& write) {
     TextCount count;

@@ -49,7 +49,9 @@ BlockReader::BlockReader(int fd, std::size_t maxLength, const BatchStop& stop)
     // 64 KiB, so that it and the threads wake each other 16 times less.
     // Anything but a pipe refuses it, as may a quota; nothing changes then.
     // With cat on the same four CPUs, four jobs took 58.7 ms for 10^6
-    // requests before, 45.0 ms after (benchmarks in docs/batch.md).
+    // requests before, 45.0 ms after, by hand (docs/batch.md's History);
+    // kvur_batch_bench of bench/batch/ times the same set-up as its "pipe
+    // from cat on the 4 CPUs".
     fcntl(fd, F_SETPIPE_SZ, kPipeSize);
 }
 

@@ -27,13 +27,15 @@ KVUR_HOT_INLINE Outcome<double> ReadCoefficient(std::string_view text, Parse&& p
     // Field by field: TryParseNumber stored the value a field at a time, and
     // a copy of the whole would load the sign and exponent together with
     // the six bytes of padding behind them, wider than the store, which the
-    // processor cannot forward (a stall of some 2 % of a batch).
+    // processor cannot forward (a stall of some 2 % of a batch's time on
+    // one pinned core, kvur_batch_bench of bench/batch/).
     const Extended& parsed = value.Value();
     return RoundToDouble(Extended{parsed.signExponent, parsed.significand});
 }
 
 // Always inlined: the batch's D is the hottest caller, and a call there,
-// with its three values through memory, took some 2 % of an answer.
+// with its three values through memory, took some 2 % of an answer's
+// instructions (bench/instructions.sh).
 [[gnu::always_inline]] inline ExtendedDiscriminant StepsOfDiscriminant(const Coefficients& coefficients) {
     // Products of two doubles always lie within the extended range, so no
     // step before the last rounding can overflow.

@@ -241,7 +241,7 @@ unsigned FirstOf(uint64_t bytes) { return static_cast<unsigned>(bytes & 0xff); }
 // is the one above; any other text gives false and is read there.
 // Always inlined in both callers (natively, hot_inline.h): called,
 // TryParseNumber, which every text passes, would take some 25
-// instructions more a text.
+// instructions more a text (bench/instructions.sh).
 KVUR_HOT_INLINE bool ReadShortNumber(std::string_view text, char separator, ShortNumber& reading) {
     constexpr size_t kExponentDigits = 3;
     if (text.size() > PackedText::kMostBytes) return false;
