@@ -178,7 +178,8 @@ NumberText FormatNumberText(double value, char separator) {
     // does floating point.
     const Extended x = ExtendedFromDouble(value);
     NumberText text;
-    if (IsNaN(x)) {
+    // Asked of the exponent alone first: a NaN's is the infinities'.
+    if (!IsFinite(x) && IsNaN(x)) {
         text.Append("NAN");
         return text;
     }

@@ -18,7 +18,8 @@ constexpr Extended kFour{0x4001, uint64_t{1} << 63};
 bool RoundRoot(Extended x, double& root) {
     FloatFlags flags;
     root = DoubleFromExtended(x, flags);
-    if (flags.overflow || flags.invalid || !IsFinite(x) || IsNaN(x)) return false;
+    // A NaN's exponent is that of the infinities: !IsFinite holds it too.
+    if (flags.overflow || flags.invalid || !IsFinite(x)) return false;
     if (root == 0) root = 0;
     return true;
 }
