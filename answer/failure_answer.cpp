@@ -28,6 +28,4 @@ void AppendFailureAnswer(TextSink& out, const Failure& failure) {
 
 void AppendBadRequestAnswer(TextSink& out, std::string_view message) { AppendFailureAnswer(out, "BadRequest", message); }
 
-void AppendOutOfMemoryAnswer(TextSink& out) { AppendFailureAnswer(out, kOutOfMemoryClass, kOutOfMemoryMessage); }
-
 }  // namespace kvur::answer

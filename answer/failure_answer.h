@@ -22,7 +22,5 @@ void AppendFailureAnswer(TextSink& out, std::string_view className, std::string_
 // never copied.
 void AppendFailureAnswer(TextSink& out, const Failure& failure);
 void AppendBadRequestAnswer(TextSink& out, std::string_view message);
-// Without memory of its own: it fits the sink's first block.
-void AppendOutOfMemoryAnswer(TextSink& out);
 
 }  // namespace kvur::answer

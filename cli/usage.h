@@ -54,8 +54,8 @@ Batch requests, one JSON object a line, each may carry "separator":",":
 A failure answers {"error":CLASS,"message":TEXT}; a line that is no such
 request answers {"error":"BadRequest","message":TEXT}. The answers are
 written as soon as no more input is ready, so --batch works as a filter
-driven a line at a time. SIGTERM or SIGINT ends it after the answer under
-way, on a whole line.
+driven a line at a time. SIGTERM, SIGINT or SIGHUP ends it after the
+answer under way, on a whole line.
 
 The classes of failure: kvur-cli A B C prints the message on standard
 error, a batch answer gives the class as "error" beside it:

@@ -12,7 +12,10 @@ nm_tool=$1
 shift
 status=0
 for library in "$@"; do
-    found=$("$nm_tool" --defined-only --format=sysv "$library" | awk -F'|' '
+    # nm on its own, so that its failure (no such library) fails the test
+    # under set -e instead of leaving awk an empty input.
+    symbols=$("$nm_tool" --defined-only --format=sysv "$library")
+    found=$(printf '%s\n' "$symbols" | awk -F'|' '
         { section = $7; gsub(/ /, "", section); class = $3; gsub(/ /, "", class) }
         $1 ~ /^DW\.ref\./ { next }
         class == "C" || (section ~ /^\.(data|bss|tdata|tbss|sdata|sbss)($|\.)/ && section !~ /^\.data\.rel\.ro($|\.)/) {
