@@ -14,18 +14,28 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace kvur {
+namespace {
+
+QString TextOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
 
 RootsWindow::RootsWindow(QWidget* parent) : QDialog(parent), rows_(new QFormLayout) {
-    setWindowTitle(QStringLiteral("Корни уравнения"));
+    setWindowTitle(TextOf(answer::kExplanationTitle));
     setAccessibleName(windowTitle());
     setModal(false);
-    coefficients_ = addRow(QStringLiteral("Уравнение"), QStringLiteral("coefficients"));
-    roots_ = addRow(QStringLiteral("Корни"), QStringLiteral("roots"));
-    exact_ = addRow(QStringLiteral("Точно"), QStringLiteral("exact"));
-    working_ = addRow(QStringLiteral("Решение"), QStringLiteral("working"));
+    // In the rows' order.
+    QLabel** const values[] = {&coefficients_, &roots_, &exact_, &working_};
+    static_assert(std::size(values) == answer::kExplanationRows.size());
+    for (std::size_t i = 0; i < answer::kExplanationRows.size(); ++i) {
+        const answer::ExplanationRow& row = answer::kExplanationRows[i];
+        *values[i] = addRow(TextOf(row.caption), TextOf(row.part));
+    }
     plot_ = new PlotView(this);
     plot_->setObjectName(QStringLiteral("plot"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

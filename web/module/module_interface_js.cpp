@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "answer/explanation.h"
 #include "module_interface.h"
 
 namespace {
@@ -51,6 +52,14 @@ int main(int argc, char** argv) {
     std::fprintf(out, " report: text.slice(%zu), verdict });\n", at);
     std::fprintf(out, "// An explanation's plot places run from 0 to this.\n"
                       "export const placeUnits = %d;\n", kPlaceUnits);
+    std::fprintf(out, "// The roots section's name, and its rows: caption and the explanation's member.\n"
+                      "export const explanationTitle = '%.*s';\n"
+                      "export const explanationRows = Object.freeze([",
+                 Size(kvur::answer::kExplanationTitle), kvur::answer::kExplanationTitle.data());
+    for (const kvur::answer::ExplanationRow& row : kvur::answer::kExplanationRows) {
+        std::fprintf(out, " ['%.*s', '%.*s'],", Size(row.caption), row.caption.data(), Size(row.part), row.part.data());
+    }
+    std::fprintf(out, " ]);\n");
     std::fprintf(out, "// The result place's 32-bit words.\n");
     PrintNames("resultPlaceWord", kResultPlaceWords);
     const bool written = !std::ferror(out);

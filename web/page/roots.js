@@ -6,17 +6,13 @@
 // the plot is an SVG drawn from the module's description. A failed command
 // leaves the section as it was, as it leaves the form.
 
-import { placeUnits } from './module_interface.js';
+import { explanationRows, explanationTitle, placeUnits } from './module_interface.js';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
-// The rows, in their order: the caption and the explanation's member.
-const rows = [
-  ['Уравнение', 'coefficients'],
-  ['Корни', 'roots'],
-  ['Точно', 'exact'],
-  ['Решение', 'working'],
-];
+// The rows, in their order: the caption and the explanation's member (as
+// the desktop's roots window has them: answer/explanation.h).
+const rows = explanationRows;
 
 // The plot's size in CSS pixels and its frame within it; the module's
 // places run from 0 to placeUnits across the frame.
@@ -98,7 +94,7 @@ function drawPlot(plot, picture) {
 export function buildRootsSection(form, client) {
   const section = document.createElement('section');
   section.id = 'Roots';
-  section.setAttribute('aria-label', 'Корни уравнения');
+  section.setAttribute('aria-label', explanationTitle);
   // It scrolls on its own: focusable, so that keys scroll it once it is
   // clicked or reached (the form's Tab keeps to the form's controls).
   section.tabIndex = 0;
