@@ -28,6 +28,7 @@ const triples = [
   ['1e-300', '0', '-1e-300'],
   ['1', '0', '-1e300'],
   ['1e-310', '1', '0'],
+  ['1e-400', '1', '1'],
 ];
 
 // kvur-cli --roots A B C: the report, the verdict, the roots, and the
@@ -100,6 +101,8 @@ describe('the roots section', () => {
       assert.ok(section.lines >= 1, triple.join(' '));
       for (const value of section.attributes) assert.doesNotMatch(value, /NaN|Infinity|undefined/, triple.join(' '));
     }
+    await command(['1e-400', '1', '1']);
+    assert.equal((await shown()).exact, 'Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0');
     assert.deepEqual(errors, []);
   });
 
