@@ -47,12 +47,12 @@ public:
         painter_.fillRect(widget.rect(), inks_.background);
         note_ = widget.rect().adjusted(kGap, kGap, -kGap, 0);
         note_.setHeight(line);
-        labels_ = answer::PlaceLabels(plot, {static_cast<double>(frame_.width()), static_cast<double>(frame_.height()),
-                                             WidestCharacter(), static_cast<double>(line)});
     }
 
     void Draw() {
         if (frame_.width() <= 0 || frame_.height() <= 0) return;
+        labels_ = answer::PlaceLabels(plot_, {static_cast<double>(frame_.width()), static_cast<double>(frame_.height()),
+                                              WidestCharacter(), static_cast<double>(metrics_.height())});
         DrawNote();
         DrawAxes();
         DrawTicks();
