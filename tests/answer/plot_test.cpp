@@ -243,7 +243,7 @@ const LabelCase kLabelCases[] = {
     {"1", "5", "6"},        {"1", "-2", "0.9999"},   {"-1", "2", "-0.9999"},   {"1", "-2", "0.99999999999999"},
     {"1", "0.2", "0.01"},   {"1", "-2", "1"},        {"1", "2", "5"},          {"-2", "1", "-3"},
     {"0", "2", "6"},        {"0", "5", "0"},         {"0", "0", "1"},          {"1e-300", "0", "-1e-300"},
-    {"1e300", "0", "-1"}, {"1", "0", "-1e300"},  {"1e300", "0", "-1e-300"}, {"1e-308", "-1", "0"},
+    {"1e300", "0", "-1"},   {"1", "0", "-1e300"},    {"1e300", "0", "-1e-300"}, {"1e-308", "-1", "0"},
     {"1", "-2e20", "1e40"}, {"1e150", "3e150", "2e150"},
 };
 const PlotRoom kPageRoom{452, 288, 7, 14};
@@ -251,16 +251,24 @@ const PlotRoom kRooms[] = {kPageRoom, {900, 600, 8, 17}, {250, 160, 7, 16}, {60,
 
 constexpr double kSlack = 1e-9;
 
+bool Apart(const PlotBox& p, const PlotBox& q) {
+    return p.right <= q.left + kSlack || q.right <= p.left + kSlack || p.top <= q.bottom + kSlack ||
+           q.top <= p.bottom + kSlack;
+}
+
 void ExpectOverlapsNone(const std::vector<PlotBox>& boxes, const std::string& what) {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const PlotBox& p = boxes[i];
-            const PlotBox& q = boxes[j];
-            const bool apart = p.right <= q.left + kSlack || q.right <= p.left + kSlack || p.top <= q.bottom + kSlack ||
-                               q.top <= p.bottom + kSlack;
-            EXPECT_TRUE(apart) << what << ": boxes " << i << " and " << j;
+            EXPECT_TRUE(Apart(boxes[i], boxes[j])) << what << ": boxes " << i << " and " << j;
         }
     }
+}
+
+void ExpectWithin(const PlotBox& box, const PlotBox& room, const std::string& what) {
+    EXPECT_GE(box.left, room.left - kSlack) << what;
+    EXPECT_LE(box.right, room.right + kSlack) << what;
+    EXPECT_GE(box.bottom, room.bottom - kSlack) << what;
+    EXPECT_LE(box.top, room.top + kSlack) << what;
 }
 
 // The anchor is the end of the box it names, in the middle of its line,
@@ -278,48 +286,35 @@ void ExpectAnchoredBox(const PlotLabel& label, const PlotRoom& room, std::size_t
 }
 
 TEST(PlotLabels, StandWithinTheirRoomAndClearOfEachOther) {
+    constexpr double kFar = 1e9;
+    const PlotBox square{0, 0, 1, 1}, underneath{0, -kFar, 1, 0}, leftOf{-kFar, 0, 0, 1};
     for (const LabelCase& c : kLabelCases) {
         const Plot plot = Explain(SolveEquation(c.a, c.b, c.c, '.')).plot;
         for (const PlotRoom& room : kRooms) {
             const std::string what = std::string(c.a) + " " + c.b + " " + c.c + " in " + std::to_string(room.width);
             const PlotLabels labels = PlaceLabels(plot, room);
-            std::vector<PlotBox> below, left, inside;
+            std::vector<PlotBox> below, left, marks, dots;
             for (const PlotLabel& label : labels.ticks) {
                 const bool x = label.box.top <= kSlack;
-                if (x) {
-                    EXPECT_GE(label.box.left, -kSlack) << what << label.text;
-                    EXPECT_LE(label.box.right, 1 + kSlack) << what << label.text;
-                } else {
-                    EXPECT_LE(label.box.right, kSlack) << what << label.text;
-                    EXPECT_GE(label.box.bottom, -kSlack) << what << label.text;
-                    EXPECT_LE(label.box.top, 1 + kSlack) << what << label.text;
-                }
+                ExpectWithin(label.box, x ? underneath : leftOf, what + " " + label.text);
                 (x ? below : left).push_back(label.box);
             }
+            for (const PlotLabel& label : labels.marks) {
+                ExpectWithin(label.box, square, what + " " + label.text);
+                marks.push_back(label.box);
+            }
+            std::vector<PlotPoint> marked;
+            for (const PlotMark& mark : plot.roots) marked.push_back(mark.at);
+            if (plot.vertex) marked.push_back(plot.vertex->at);
             const double across = kPlotMarkRadius / room.width;
             const double up = kPlotMarkRadius / room.height;
-            for (const PlotMark& mark : plot.roots) {
-                inside.push_back({mark.at.u - across, mark.at.v - up, mark.at.u + across, mark.at.v + up});
-            }
-            if (plot.vertex) {
-                const PlotPoint& at = plot.vertex->at;
-                inside.push_back({at.u - across, at.v - up, at.u + across, at.v + up});
-            }
-            std::vector<PlotBox> dots = inside;
-            for (const PlotLabel& label : labels.marks) {
-                EXPECT_GE(label.box.left, -kSlack) << what << label.text;
-                EXPECT_LE(label.box.right, 1 + kSlack) << what << label.text;
-                EXPECT_GE(label.box.bottom, -kSlack) << what << label.text;
-                EXPECT_LE(label.box.top, 1 + kSlack) << what << label.text;
-                inside.push_back(label.box);
-            }
+            for (const PlotPoint& at : marked) dots.push_back({at.u - across, at.v - up, at.u + across, at.v + up});
             // Dots may overlap each other (roots a pixel apart); labels none.
             ExpectOverlapsNone(below, what + " x ticks");
             ExpectOverlapsNone(left, what + " y ticks");
-            const std::vector<PlotBox> marks(inside.begin() + static_cast<std::ptrdiff_t>(dots.size()), inside.end());
             ExpectOverlapsNone(marks, what + " marks");
             for (const PlotBox& label : marks) {
-                for (const PlotBox& dot : dots) EXPECT_FALSE(label.left < dot.right - kSlack && dot.left < label.right - kSlack && label.bottom < dot.top - kSlack && dot.bottom < label.top - kSlack) << what;
+                for (const PlotBox& dot : dots) EXPECT_TRUE(Apart(label, dot)) << what;
             }
             for (const PlotLabel& label : labels.ticks) ExpectAnchoredBox(label, room, Utf8CharacterCount(label.text));
             for (const PlotLabel& label : labels.marks) ExpectAnchoredBox(label, room, Utf8CharacterCount(label.text));
