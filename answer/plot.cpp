@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
 #include "evaluation/format_number.h"
+#include "text/utf8.h"
 
 namespace kvur::answer {
 namespace {
@@ -98,8 +100,12 @@ std::vector<std::optional<double>> Sample(const Coefficients& k, const Vertex& v
     return ys;
 }
 
-// The y range: every sample, y = 0 and the vertex, and a tenth more above
-// and below.
+// The y range: every sample, y = 0 and the vertex, and a tenth of its half
+// more above and below; four tenths beyond a vertex at its edge (a
+// parabola's turn below y = 0 opening upwards, or above it opening
+// downwards), where the vertex's label goes, so that the label finds room
+// between the vertex and the frame (at 0.16 of the height, some 25 pixels
+// of the window's smallest plot).
 Range YRange(const std::vector<std::optional<double>>& ys, const Coefficients& k, const Vertex& vertex) {
     Range range{0, 0};
     for (const std::optional<double>& y : ys) {
@@ -110,7 +116,12 @@ Range YRange(const std::vector<std::optional<double>>& ys, const Coefficients& k
     double half = range.to / 2 - range.from / 2;
     if (half == 0) half = std::max(std::fabs(center), 1.0);
     half = std::max({half, std::fabs(center) * kNarrowestPart, kNarrowest});
-    return Around(center, half * 1.1);
+    double below = 1.1, above = 1.1;
+    if (HasVertex(k, vertex)) {
+        if (k.a > 0 && vertex.y == range.from) below = 1.4;
+        if (k.a < 0 && vertex.y == range.to) above = 1.4;
+    }
+    return {Clamped(center - half * below), Clamped(center + half * above)};
 }
 
 // 1, 2 or 5 times a power of ten, the smallest not below an eighth of the
@@ -187,7 +198,183 @@ std::string Description(const Plot& plot) {
     return text;
 }
 
+bool Overlap(const PlotBox& a, const PlotBox& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// Where a label goes from what it names, in pixels: its anchor's offset
+// and which end of it the anchor is.
+struct Offset {
+    double across = 0, up = 0;
+    PlotAnchor anchor = PlotAnchor::Middle;
+};
+
+// The labels' boxes in the unit square of a room.
+class Placing {
+public:
+    explicit Placing(const PlotRoom& room) : room_(room) {}
+
+    double Across(double pixels) const { return pixels / room_.width; }
+    double Up(double pixels) const { return pixels / room_.height; }
+    double LineHeight() const { return room_.lineHeight; }
+
+    // The label of `text` at `offset` from `point`.
+    PlotLabel At(const PlotPoint& point, const Offset& offset, const std::string& text) const {
+        const double width = Across(static_cast<double>(Utf8CharacterCount(text)) * room_.characterWidth);
+        const double height = Up(room_.lineHeight);
+        PlotLabel label{{point.u + Across(offset.across), point.v + Up(offset.up)}, offset.anchor, text, {}};
+        const double left = label.anchor == PlotAnchor::Start    ? label.at.u
+                            : label.anchor == PlotAnchor::Middle ? label.at.u - width / 2
+                                                                 : label.at.u - width;
+        label.box = {left, label.at.v - height / 2, left + width, label.at.v + height / 2};
+        return label;
+    }
+
+    // Moved the least that puts it between `from` and `to` across (or up);
+    // false where it is too wide (or high) for them. Moved in across, it is
+    // anchored at the edge it meets, so that its text stands there however
+    // much narrower than its room the face's font draws it.
+    static bool KeepAcross(PlotLabel& label, double from, double to) {
+        const double shift = label.box.left < from ? from - label.box.left : std::min(0.0, to - label.box.right);
+        label.box.left += shift;
+        label.box.right += shift;
+        if (shift > 0) {
+            label.anchor = PlotAnchor::Start;
+            label.at.u = label.box.left;
+        } else if (shift < 0) {
+            label.anchor = PlotAnchor::End;
+            label.at.u = label.box.right;
+        }
+        return label.box.right - label.box.left <= to - from;
+    }
+    static bool KeepUp(PlotLabel& label, double from, double to) {
+        const double shift = label.box.bottom < from ? from - label.box.bottom : std::min(0.0, to - label.box.top);
+        label.at.v += shift;
+        label.box.bottom += shift;
+        label.box.top += shift;
+        return label.box.top - label.box.bottom <= to - from;
+    }
+
+private:
+    const PlotRoom& room_;
+};
+
+std::vector<PlotLabel> XTickLabels(const Placing& placing, const std::vector<PlotTick>& ticks) {
+    const Offset below{0, -(kPlotTickLength + kPlotLabelGap + placing.LineHeight() / 2), PlotAnchor::Middle};
+    std::vector<PlotLabel> labels;
+    for (const PlotTick& tick : ticks) {
+        PlotLabel label = placing.At({tick.at, 0}, below, tick.label);
+        if (!Placing::KeepAcross(label, 0, 1)) continue;
+        if (!labels.empty() && label.box.left < labels.back().box.right + placing.Across(2 * kPlotLabelGap)) continue;
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+std::vector<PlotLabel> YTickLabels(const Placing& placing, const std::vector<PlotTick>& ticks) {
+    const Offset left{-(kPlotTickLength + kPlotLabelGap), 0, PlotAnchor::End};
+    std::vector<PlotLabel> labels;
+    for (const PlotTick& tick : ticks) {
+        PlotLabel label = placing.At({0, tick.at}, left, tick.label);
+        if (!Placing::KeepUp(label, 0, 1)) continue;
+        if (!labels.empty() && label.box.bottom < labels.back().box.top + placing.Up(kPlotLabelGap)) continue;
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+// The places a mark's label is tried at, in order: above, below or level
+// with its dot, and which end of the label is nearest it.
+enum class Side { Above, Below, Level };
+struct Try {
+    Side side;
+    PlotAnchor anchor;
+};
+
+constexpr Try kOneRoot[] = {{Side::Above, PlotAnchor::Middle}, {Side::Above, PlotAnchor::Start},
+                            {Side::Above, PlotAnchor::End},    {Side::Below, PlotAnchor::Middle},
+                            {Side::Below, PlotAnchor::Start},  {Side::Below, PlotAnchor::End}};
+constexpr Try kSmallerRoot[] = {{Side::Above, PlotAnchor::End},   {Side::Below, PlotAnchor::End},
+                                {Side::Above, PlotAnchor::Start}, {Side::Below, PlotAnchor::Start},
+                                {Side::Above, PlotAnchor::Middle}, {Side::Below, PlotAnchor::Middle}};
+constexpr Try kLargerRoot[] = {{Side::Above, PlotAnchor::Start}, {Side::Below, PlotAnchor::Start},
+                               {Side::Above, PlotAnchor::End},   {Side::Below, PlotAnchor::End},
+                               {Side::Above, PlotAnchor::Middle}, {Side::Below, PlotAnchor::Middle}};
+constexpr Try kVertexUp[] = {{Side::Below, PlotAnchor::Middle}, {Side::Level, PlotAnchor::End},
+                             {Side::Level, PlotAnchor::Start},  {Side::Below, PlotAnchor::End},
+                             {Side::Below, PlotAnchor::Start},  {Side::Above, PlotAnchor::Middle}};
+constexpr Try kVertexDown[] = {{Side::Above, PlotAnchor::Middle}, {Side::Level, PlotAnchor::End},
+                               {Side::Level, PlotAnchor::Start},  {Side::Above, PlotAnchor::End},
+                               {Side::Above, PlotAnchor::Start},  {Side::Below, PlotAnchor::Middle}};
+
+// A label clear of its dot: a gap beyond the dot's edge across, and a line's
+// half more up or down.
+Offset OffsetOf(const Try& place, double lineHeight) {
+    const double reach = kPlotMarkRadius + kPlotLabelGap;
+    const double across = place.anchor == PlotAnchor::Start ? reach : place.anchor == PlotAnchor::End ? -reach : 0;
+    const double up = place.side == Side::Above   ? reach + lineHeight / 2
+                      : place.side == Side::Below ? -(reach + lineHeight / 2)
+                                                  : 0;
+    return {across, up, place.anchor};
+}
+
+class MarkLabels {
+public:
+    MarkLabels(const Placing& placing, const Plot& plot) : placing_(placing) {
+        for (const PlotMark& mark : plot.roots) TakeDot(mark.at);
+        if (plot.vertex) TakeDot(plot.vertex->at);
+    }
+
+    // The first of the places that, moved within the frame, overlaps
+    // nothing taken; none where each does.
+    template <std::size_t count>
+    void Place(const PlotMark& mark, const Try (&places)[count]) {
+        for (const Try& place : places) {
+            PlotLabel label = placing_.At(mark.at, OffsetOf(place, placing_.LineHeight()), mark.label);
+            if (!Placing::KeepAcross(label, 0, 1) || !Placing::KeepUp(label, 0, 1)) continue;
+            if (std::any_of(taken_.begin(), taken_.end(), [&](const PlotBox& box) { return Overlap(box, label.box); })) {
+                continue;
+            }
+            taken_.push_back(label.box);
+            labels_.push_back(std::move(label));
+            return;
+        }
+    }
+
+    std::vector<PlotLabel> Take() { return std::move(labels_); }
+
+private:
+    void TakeDot(const PlotPoint& at) {
+        const double across = placing_.Across(kPlotMarkRadius);
+        const double up = placing_.Up(kPlotMarkRadius);
+        taken_.push_back({at.u - across, at.v - up, at.u + across, at.v + up});
+    }
+
+    const Placing& placing_;
+    std::vector<PlotBox> taken_;
+    std::vector<PlotLabel> labels_;
+};
+
 }  // namespace
+
+PlotLabels PlaceLabels(const Plot& plot, const PlotRoom& room) {
+    const Placing placing(room);
+    PlotLabels labels;
+    labels.ticks = XTickLabels(placing, plot.xTicks);
+    std::vector<PlotLabel> y = YTickLabels(placing, plot.yTicks);
+    labels.ticks.insert(labels.ticks.end(), std::make_move_iterator(y.begin()), std::make_move_iterator(y.end()));
+    MarkLabels marks(placing, plot);
+    for (std::size_t i = 0; i < plot.roots.size(); ++i) {
+        if (plot.roots.size() == 1) {
+            marks.Place(plot.roots[i], kOneRoot);
+        } else {
+            marks.Place(plot.roots[i], i == 0 ? kSmallerRoot : kLargerRoot);
+        }
+    }
+    if (plot.vertex) marks.Place(*plot.vertex, plot.upwards ? kVertexUp : kVertexDown);
+    labels.marks = marks.Take();
+    return labels;
+}
 
 Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Vertex& vertex, char separator) {
     const Range x = XRange(coefficients, roots, vertex);

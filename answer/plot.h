@@ -64,4 +64,58 @@ inline constexpr int kPlotSamples = 241;
 // coefficients; separator for the labels.
 Plot DescribePlot(const Coefficients& coefficients, const Roots& roots, const Vertex& vertex, char separator);
 
+// The labels' placement, the one rule both faces draw by. The measures the
+// faces draw with, in their pixels:
+inline constexpr double kPlotMarkRadius = 4;  // a root's or the vertex's dot
+inline constexpr double kPlotTickLength = 5;  // a tick, out of the frame
+inline constexpr double kPlotLabelGap = 4;    // a label and what it names; x tick labels keep two apart
+
+// Where a face draws the plot: its frame (the unit square) and its font, in
+// its pixels. A label is taken as its characters times characterWidth
+// wide, so a face gives at least its labels' widest average (the window
+// measures them; the page's font is fixed).
+struct PlotRoom {
+    double width = 0, height = 0;  // the frame's
+    double characterWidth = 0;
+    double lineHeight = 0;
+};
+
+// Which end of its text a label's place is.
+enum class PlotAnchor { Start, Middle, End };
+
+struct PlotBox {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+struct PlotLabel {
+    PlotPoint at;  // u of the text's start, middle or end (anchor), v of its line's middle
+    PlotAnchor anchor = PlotAnchor::Middle;
+    std::string text;
+    PlotBox box;  // the room it was given, characters × characterWidth by lineHeight
+};
+
+// The labels a face draws, every other one left out; none overlaps another
+// or a mark's dot:
+// - the x ticks' below the frame (v < 0), centred under the tick but
+//   within the frame's width, each left out that comes closer than two
+//   gaps to the one before; the y ticks' left of it (u < 0), ending a gap
+//   from the tick, centred on it but within the frame's height, each left
+//   out that comes closer than a gap to the one below;
+// - the roots' and the vertex's within the frame (0 ≤ u, v ≤ 1), moved in
+//   where they would cross its edge (a label moved in across is anchored
+//   at that edge, its start at u 0 or its end at u 1): a root's above the x axis, over one
+//   root, ending left of the smaller of two and starting right of the
+//   larger; the vertex's below it where the parabola opens upwards, else
+//   above; where that overlaps a label placed before (the roots first) or
+//   a dot, the next place that does not (below the axis, the other side,
+//   beside the vertex), and none where no place is free.
+//   (1, 5, 6) in 452 × 288, 7 × 14 → "x₁ = -3" ending 8 px left of its dot
+//     at u 1/6, "x₂ = -2" starting 8 px right of u 5/6, the vertex's below
+//     it; x tick labels "-3.2" "-3" … "-1.8", all eight kept
+struct PlotLabels {
+    std::vector<PlotLabel> ticks;  // in the text's ink
+    std::vector<PlotLabel> marks;  // in the marks' ink
+};
+PlotLabels PlaceLabels(const Plot& plot, const PlotRoom& room);
+
 }  // namespace kvur::answer

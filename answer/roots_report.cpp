@@ -2,9 +2,11 @@
 #include "answer/roots_report.h"
 
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "evaluation/format_number.h"
+#include "evaluation/parse_number.h"
 
 namespace kvur::answer {
 namespace {
@@ -39,8 +41,22 @@ std::string RootsText(const Roots& roots, const std::vector<std::string>& x, cha
     return "";
 }
 
-// The note where the exact D's sign gives another kind than the binary D.
+// Whether the text, as the reading's own scan splits it, has a nonzero
+// digit: "1e-400" and "-0.0001" have, "0", "0.0" and "-0e5" have not.
+bool WrittenNonzero(std::string_view text, char separator) {
+    const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
+    const auto nonzero = [](std::string_view digits) { return digits.find_first_not_of('0') != std::string_view::npos; };
+    return pieces && (nonzero(pieces->whole) || nonzero(pieces->fraction));
+}
+
+// The note where the equation as typed is another than the doubles': an a
+// too small for them, read as 0, which makes the roots linear; or the exact
+// D's sign giving another kind than the binary D. An a read as 0 gives no
+// quadratic kind, so the two never meet.
 std::string ExactNote(const Solution& solution, const Roots& roots, const ExactDiscriminant& exact) {
+    if (solution.coefficients.a == 0 && WrittenNonzero(solution.a, solution.separator)) {
+        return "Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0";
+    }
     const bool quadratic = roots.kind == RootKind::Two || roots.kind == RootKind::One || roots.kind == RootKind::Complex;
     if (!quadratic || exact.sign == ExactSign::Undecided || KindOfSign(exact.sign) == roots.kind) return "";
     const std::string relation = exact.sign == ExactSign::Positive ? " > 0" : exact.sign == ExactSign::Zero ? " = 0" : " < 0";

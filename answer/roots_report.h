@@ -12,6 +12,8 @@
 //   0 2 6      → working "x = -c/b = -6/2"
 //   0 0 1      → rootsText "a = b = 0, c ≠ 0: решений нет"
 //   0 0 0      → rootsText "a = b = c = 0: x — любое число"
+//   1e-400 1 1 → rootsText "a = 0: x = -1",
+//                exactNote "Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0"
 //   1e-300 1e10 1 → rootsText "корни больше 1.79769313486232E308 по модулю: их значения вне диапазона чисел"
 #include <string>
 #include <vector>
@@ -28,7 +30,8 @@ struct RootsReport {
     ExactDiscriminant exact;
     std::vector<std::string> x;  // each of roots.x in FormatNumber text (roots.count of them)
     std::string rootsText;       // the roots as a person reads them (examples above)
-    std::string exactNote;       // "" unless the exact kind of roots differs from the binary one
+    std::string exactNote;       // "" unless the exact kind of roots differs from the binary one, or a's text is
+                                 // not 0 where its double is
     std::string working;         // the formula with the numbers; "" where a = b = 0
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "window/plot_view.h"
 
+#include "text/utf8.h"
 #include "window/forms/colors.h"
 
 #include <QFontMetrics>
@@ -14,9 +15,8 @@
 namespace kvur {
 namespace {
 
-constexpr int kTick = 5;
-constexpr int kGap = 4;
-constexpr qreal kMarkRadius = 4;
+constexpr int kTick = static_cast<int>(answer::kPlotTickLength);
+constexpr int kGap = static_cast<int>(answer::kPlotLabelGap);
 
 QColor LegibleOn(const QColor& ink, const QColor& background, const QColor& fallback) {
     return forms::ContrastRatio(ink, background) >= MinimumGraphicsContrast ? ink : fallback;
@@ -24,11 +24,12 @@ QColor LegibleOn(const QColor& ink, const QColor& background, const QColor& fall
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-// `box` moved the least that puts it within `frame`.
-QRect Within(QRect box, const QRect& frame) {
-    box.moveLeft(std::clamp(box.left(), frame.left(), std::max(frame.left(), frame.right() - box.width())));
-    box.moveTop(std::clamp(box.top(), frame.top(), std::max(frame.top(), frame.bottom() - box.height())));
-    return box;
+int AlignmentOf(answer::PlotAnchor anchor) {
+    switch (anchor) {
+    case answer::PlotAnchor::Start: return Qt::AlignLeft | Qt::AlignVCenter;
+    case answer::PlotAnchor::End: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignCenter;
+    }
 }
 
 class Drawing {
@@ -50,12 +51,13 @@ public:
 
     void Draw() {
         if (frame_.width() <= 0 || frame_.height() <= 0) return;
+        labels_ = answer::PlaceLabels(plot_, {static_cast<double>(frame_.width()), static_cast<double>(frame_.height()),
+                                              WidestCharacter(), static_cast<double>(metrics_.height())});
         DrawNote();
         DrawAxes();
         DrawTicks();
         DrawCurve();
-        DrawRoots();
-        DrawVertex();
+        DrawMarks();
     }
 
 private:
@@ -84,33 +86,19 @@ private:
         }
     }
 
-    // Along the bottom and the left edge; a label that would overlap the one
-    // drawn before it is left out, as are the last ones of a long range.
+    // The ticks along the bottom and the left edge, and the labels that
+    // answer::PlaceLabels keeps.
     void DrawTicks() {
         painter_.setPen(QPen(inks_.text, 1));
-        int freeFrom = frame_.left() - frame_.width();
         for (const answer::PlotTick& tick : plot_.xTicks) {
             const qreal x = At({tick.at, 0}).x();
             painter_.drawLine(QPointF(x, frame_.bottom()), QPointF(x, frame_.bottom() + kTick));
-            const QString label = Text(tick.label);
-            QRect box(0, frame_.bottom() + kTick + kGap, metrics_.horizontalAdvance(label), metrics_.height());
-            box.moveLeft(static_cast<int>(x) - box.width() / 2);
-            if (box.left() < freeFrom) continue;
-            painter_.drawText(box, Qt::AlignCenter, label);
-            freeFrom = box.right() + 2 * kGap;
         }
-        int freeBelow = frame_.bottom() + frame_.height();
         for (const answer::PlotTick& tick : plot_.yTicks) {
             const qreal y = At({0, tick.at}).y();
             painter_.drawLine(QPointF(frame_.left() - kTick, y), QPointF(frame_.left(), y));
-            const QString label = Text(tick.label);
-            QRect box(0, 0, frame_.left() - kTick - 2 * kGap, metrics_.height());
-            box.moveLeft(kGap);
-            box.moveTop(static_cast<int>(y) - box.height() / 2);
-            if (box.bottom() > freeBelow) continue;
-            painter_.drawText(box, Qt::AlignRight | Qt::AlignVCenter, label);
-            freeBelow = box.top() - kGap;
         }
+        for (const answer::PlotLabel& label : labels_.ticks) DrawLabel(label);
     }
 
     void DrawCurve() {
@@ -131,57 +119,47 @@ private:
         painter_.restore();
     }
 
-    void DrawMark(const QPointF& at) {
+    // A label's text at its anchor, vertically centred on it.
+    void DrawLabel(const answer::PlotLabel& label) {
+        const QString text = Text(label.text);
+        const QPointF at = At(label.at);
+        const qreal width = metrics_.horizontalAdvance(text);
+        const qreal left = label.anchor == answer::PlotAnchor::Start    ? at.x()
+                           : label.anchor == answer::PlotAnchor::Middle ? at.x() - width / 2
+                                                                        : at.x() - width;
+        painter_.drawText(QRectF(left, at.y() - metrics_.height() / 2.0, width, metrics_.height()),
+                          AlignmentOf(label.anchor), text);
+    }
+
+    // The roots' and the vertex's dots, and the labels kept for them.
+    void DrawMarks() {
         painter_.setPen(Qt::NoPen);
         painter_.setBrush(inks_.marks);
-        painter_.drawEllipse(at, kMarkRadius, kMarkRadius);
+        for (const answer::PlotMark& mark : plot_.roots) DrawDot(mark.at);
+        if (plot_.vertex) DrawDot(plot_.vertex->at);
         painter_.setBrush(Qt::NoBrush);
-    }
-
-    void DrawLabel(QRect box, const QString& label) {
         painter_.setPen(inks_.marks);
-        painter_.drawText(Within(box, frame_), Qt::AlignCenter, label);
+        for (const answer::PlotLabel& label : labels_.marks) DrawLabel(label);
     }
 
-    // Above the x axis: one root's label over it, the smaller of two ending
-    // left of its mark and the larger starting right of its own.
-    void DrawRoots() {
-        const std::size_t count = plot_.roots.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const answer::PlotMark& mark = plot_.roots[i];
-            const QPointF at = At(mark.at);
-            DrawMark(at);
-            const QString label = Text(mark.label);
-            QRect box(0, 0, metrics_.horizontalAdvance(label), metrics_.height());
-            box.moveBottom(static_cast<int>(at.y()) - kGap - static_cast<int>(kMarkRadius));
-            const int x = static_cast<int>(at.x());
-            if (count == 1) {
-                box.moveLeft(x - box.width() / 2);
-            } else if (i == 0) {
-                box.moveRight(x - kGap - static_cast<int>(kMarkRadius));
-            } else {
-                box.moveLeft(x + kGap + static_cast<int>(kMarkRadius));
-            }
-            DrawLabel(box, label);
-        }
+    void DrawDot(const answer::PlotPoint& at) {
+        painter_.drawEllipse(At(at), answer::kPlotMarkRadius, answer::kPlotMarkRadius);
     }
 
-    // Below the vertex of a parabola that opens upwards, above the other's.
-    void DrawVertex() {
-        if (!plot_.vertex) return;
-        const QPointF at = At(plot_.vertex->at);
-        DrawMark(at);
-        const QString label = Text(plot_.vertex->label);
-        QRect box(0, 0, metrics_.horizontalAdvance(label), metrics_.height());
-        box.moveLeft(static_cast<int>(at.x()) - box.width() / 2);
-        const int y = static_cast<int>(at.y());
-        const int reach = kGap + static_cast<int>(kMarkRadius);
-        if (plot_.upwards) {
-            box.moveTop(y + reach);
-        } else {
-            box.moveBottom(y - reach);
-        }
-        DrawLabel(box, label);
+    // The widest a character of the labels is on average, so that no label
+    // is wider than the room PlaceLabels gives it.
+    double WidestCharacter() const {
+        double widest = 0;
+        const auto take = [&](const std::string& label) {
+            const std::size_t characters = Utf8CharacterCount(label);
+            if (characters == 0) return;
+            widest = std::max(widest, static_cast<double>(metrics_.horizontalAdvance(Text(label))) / static_cast<double>(characters));
+        };
+        for (const answer::PlotTick& tick : plot_.xTicks) take(tick.label);
+        for (const answer::PlotTick& tick : plot_.yTicks) take(tick.label);
+        for (const answer::PlotMark& mark : plot_.roots) take(mark.label);
+        if (plot_.vertex) take(plot_.vertex->label);
+        return widest;
     }
 
     QPainter painter_;
@@ -189,6 +167,7 @@ private:
     PlotInks inks_;
     QFontMetrics metrics_;
     QRect frame_, note_;
+    answer::PlotLabels labels_;
 };
 
 }  // namespace

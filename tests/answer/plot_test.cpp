@@ -2,8 +2,10 @@
 // The plot's geometry: for coefficients of every magnitude, with the roots
 // and the vertex as the evaluation gives them, the picture holds the roots
 // and the vertex, its ticks are round numbers, the curve goes through the
-// roots, and nothing is infinite or NaN.
+// roots, and nothing is infinite or NaN; its labels stand where the faces
+// draw them, within their room and clear of each other and of the dots.
 #include "answer/plot.h"
+#include "answer/explanation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "text/utf8.h"
 
 namespace kvur::answer {
 namespace {
@@ -226,6 +230,153 @@ TEST(Plot, KeepsTheRangeWithinTheDoubles) {
     const Plot plot = DescribePlot({6e-309, -1, 0}, Two(0, 1.6666666666666666e308),
                                    {8.333333333333333e307, -4.1666666666666665e307, false}, '.');
     EXPECT_EQ(plot.xTo, kMax);
+}
+
+// The labels' placement, for equations as typed, in the page's room, a
+// large and a small window's, and one too small to hold them all.
+struct LabelCase {
+    const char* a;
+    const char* b;
+    const char* c;
+};
+const LabelCase kLabelCases[] = {
+    {"1", "5", "6"},        {"1", "-2", "0.9999"},   {"-1", "2", "-0.9999"},   {"1", "-2", "0.99999999999999"},
+    {"1", "0.2", "0.01"},   {"1", "-2", "1"},        {"1", "2", "5"},          {"-2", "1", "-3"},
+    {"0", "2", "6"},        {"0", "5", "0"},         {"0", "0", "1"},          {"1e-300", "0", "-1e-300"},
+    {"1e300", "0", "-1"},   {"1", "0", "-1e300"},    {"1e300", "0", "-1e-300"}, {"1e-308", "-1", "0"},
+    {"1", "-2e20", "1e40"}, {"1e150", "3e150", "2e150"},
+};
+const PlotRoom kPageRoom{452, 288, 7, 14};
+const PlotRoom kRooms[] = {kPageRoom, {900, 600, 8, 17}, {250, 160, 7, 16}, {60, 40, 7, 14}};
+
+constexpr double kSlack = 1e-9;
+
+bool Apart(const PlotBox& p, const PlotBox& q) {
+    return p.right <= q.left + kSlack || q.right <= p.left + kSlack || p.top <= q.bottom + kSlack ||
+           q.top <= p.bottom + kSlack;
+}
+
+void ExpectOverlapsNone(const std::vector<PlotBox>& boxes, const std::string& what) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_TRUE(Apart(boxes[i], boxes[j])) << what << ": boxes " << i << " and " << j;
+        }
+    }
+}
+
+void ExpectWithin(const PlotBox& box, const PlotBox& room, const std::string& what) {
+    EXPECT_GE(box.left, room.left - kSlack) << what;
+    EXPECT_LE(box.right, room.right + kSlack) << what;
+    EXPECT_GE(box.bottom, room.bottom - kSlack) << what;
+    EXPECT_LE(box.top, room.top + kSlack) << what;
+}
+
+// The anchor is the end of the box it names, in the middle of its line,
+// and the box is as wide as its characters.
+void ExpectAnchoredBox(const PlotLabel& label, const PlotRoom& room, std::size_t characters) {
+    const double left = label.anchor == PlotAnchor::Start ? label.at.u
+                        : label.anchor == PlotAnchor::Middle ? label.at.u - (label.box.right - label.box.left) / 2
+                                                             : label.at.u - (label.box.right - label.box.left);
+    EXPECT_NEAR(label.box.left, left, kSlack) << label.text;
+    EXPECT_NEAR((label.box.right - label.box.left) * room.width, static_cast<double>(characters) * room.characterWidth,
+                1e-6)
+        << label.text;
+    EXPECT_NEAR((label.box.top - label.box.bottom) * room.height, room.lineHeight, 1e-6) << label.text;
+    EXPECT_NEAR(label.at.v, (label.box.top + label.box.bottom) / 2, kSlack) << label.text;
+}
+
+TEST(PlotLabels, StandWithinTheirRoomAndClearOfEachOther) {
+    constexpr double kFar = 1e9;
+    const PlotBox square{0, 0, 1, 1}, underneath{0, -kFar, 1, 0}, leftOf{-kFar, 0, 0, 1};
+    for (const LabelCase& c : kLabelCases) {
+        const Plot plot = Explain(SolveEquation(c.a, c.b, c.c, '.')).plot;
+        for (const PlotRoom& room : kRooms) {
+            const std::string what = std::string(c.a) + " " + c.b + " " + c.c + " in " + std::to_string(room.width);
+            const PlotLabels labels = PlaceLabels(plot, room);
+            std::vector<PlotBox> below, left, marks, dots;
+            for (const PlotLabel& label : labels.ticks) {
+                const bool x = label.box.top <= kSlack;
+                ExpectWithin(label.box, x ? underneath : leftOf, what + " " + label.text);
+                (x ? below : left).push_back(label.box);
+            }
+            for (const PlotLabel& label : labels.marks) {
+                ExpectWithin(label.box, square, what + " " + label.text);
+                marks.push_back(label.box);
+            }
+            std::vector<PlotPoint> marked;
+            for (const PlotMark& mark : plot.roots) marked.push_back(mark.at);
+            if (plot.vertex) marked.push_back(plot.vertex->at);
+            const double across = kPlotMarkRadius / room.width;
+            const double up = kPlotMarkRadius / room.height;
+            for (const PlotPoint& at : marked) dots.push_back({at.u - across, at.v - up, at.u + across, at.v + up});
+            // Dots may overlap each other (roots a pixel apart); labels none.
+            ExpectOverlapsNone(below, what + " x ticks");
+            ExpectOverlapsNone(left, what + " y ticks");
+            ExpectOverlapsNone(marks, what + " marks");
+            for (const PlotBox& label : marks) {
+                for (const PlotBox& dot : dots) EXPECT_TRUE(Apart(label, dot)) << what;
+            }
+            for (const PlotLabel& label : labels.ticks) ExpectAnchoredBox(label, room, Utf8CharacterCount(label.text));
+            for (const PlotLabel& label : labels.marks) ExpectAnchoredBox(label, room, Utf8CharacterCount(label.text));
+            // Where there is room, every mark is labelled and the first
+            // ticks are.
+            if (room.width >= kPageRoom.width) {
+                EXPECT_EQ(labels.marks.size(), plot.roots.size() + (plot.vertex ? 1 : 0)) << what;
+                ASSERT_GE(below.size(), 2u) << what;
+                ASSERT_GE(left.size(), 2u) << what;
+            }
+        }
+    }
+}
+
+TEST(PlotLabels, PlaceAsAPersonDrawsThem) {
+    const Plot plot = Explain(SolveEquation("1", "5", "6", '.')).plot;
+    const PlotLabels labels = PlaceLabels(plot, kPageRoom);
+    ASSERT_EQ(labels.marks.size(), 3u);
+    const double reach = (kPlotMarkRadius + kPlotLabelGap) / kPageRoom.width;
+    const double above = plot.xAxisAt + (kPlotMarkRadius + kPlotLabelGap + kPageRoom.lineHeight / 2) / kPageRoom.height;
+    EXPECT_EQ(labels.marks[0].text, "x₁ = -3");
+    EXPECT_EQ(labels.marks[0].anchor, PlotAnchor::End);
+    EXPECT_NEAR(labels.marks[0].at.u, 1.0 / 6 - reach, 1e-12);
+    EXPECT_NEAR(labels.marks[0].at.v, above, 1e-12);
+    EXPECT_EQ(labels.marks[1].anchor, PlotAnchor::Start);
+    EXPECT_NEAR(labels.marks[1].at.u, 5.0 / 6 + reach, 1e-12);
+    EXPECT_EQ(labels.marks[2].text, "(-2.5; -0.25)");
+    EXPECT_EQ(labels.marks[2].anchor, PlotAnchor::Middle);
+    EXPECT_LT(labels.marks[2].at.v, plot.vertex->at.v);
+    std::vector<std::string> x;
+    for (const PlotLabel& label : labels.ticks) {
+        if (label.at.v < 0) x.push_back(label.text);
+    }
+    EXPECT_EQ(x, LabelsOf(plot.xTicks));
+}
+
+// Two long roots' labels in a small window: the larger's, moved in from
+// the right edge, would meet the smaller's above the axis, so it goes
+// below the axis, where nothing stands; the smaller's, moved in from the
+// left edge, starts there.
+TEST(PlotLabels, MoveALabelThatWouldMeetAnother) {
+    const Plot plot = Explain(SolveEquation("1", "-2", "0.99999999999999", '.')).plot;
+    const PlotLabels labels = PlaceLabels(plot, {250, 160, 7, 16});
+    ASSERT_EQ(labels.marks.size(), 3u);
+    EXPECT_EQ(labels.marks[0].text, plot.roots[0].label);
+    EXPECT_GT(labels.marks[0].at.v, plot.xAxisAt);
+    EXPECT_EQ(labels.marks[0].anchor, PlotAnchor::Start);
+    EXPECT_EQ(labels.marks[0].at.u, 0);
+    EXPECT_EQ(labels.marks[1].text, plot.roots[1].label);
+    // Moved in from the right edge, it ends there.
+    EXPECT_EQ(labels.marks[1].anchor, PlotAnchor::End);
+    EXPECT_EQ(labels.marks[1].at.u, 1);
+    EXPECT_LT(labels.marks[1].at.v, plot.xAxisAt);
+    EXPECT_LT(labels.marks[2].at.v, plot.vertex->at.v);
+}
+
+// Where no place is free the label is left out, never drawn over another.
+TEST(PlotLabels, LeaveOutWhatHasNoRoom) {
+    const Plot plot = Explain(SolveEquation("1", "-2", "0.99999999999999", '.')).plot;
+    const PlotLabels labels = PlaceLabels(plot, {60, 40, 7, 14});
+    EXPECT_TRUE(labels.marks.empty());
+    EXPECT_LT(labels.ticks.size(), plot.xTicks.size() + plot.yTicks.size());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct ReportCase {
     std::string_view working;
 };
 
+constexpr std::string_view kTinyA = "Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0";
+
 TEST(ExplainRoots, Texts) {
     const ReportCase cases[] = {
         {"1", "5", "6", '.', "x₁ = -3; x₂ = -2", "", "x = (-b ± √D)/(2a) = (-5 ± √1)/(2*1)"},
@@ -44,6 +46,17 @@ TEST(ExplainRoots, Texts) {
         // exactly D < 0 where the binary D is 0
         {"1", "2", "1.00000000000000000001", '.', "x = -1",
          "Точно D = -4E-20: уравнение не имеет действительных корней", "x = -b/(2a) = -2/(2*1)"},
+        // an a below the doubles, read as 0: the equation as typed is quadratic
+        {"1e-400", "1", "1", '.', "a = 0: x = -1", kTinyA, "x = -c/b = -1/1"},
+        {"-1e-500", "2", "3", '.', "a = 0: x = -1.5", kTinyA, "x = -c/b = -3/2"},
+        {"0,00000" + std::string(400, '0') + "1", "0", "1", ',', "a = b = 0, c ≠ 0: решений нет", kTinyA, ""},
+        {"1e-400", "1e-300", "1e300", '.',
+         "a = 0: корни больше 1.79769313486232E308 по модулю: их значения вне диапазона чисел", kTinyA,
+         "x = -c/b = -1E300/1E-300"},
+        // an a written as 0 in any way is 0
+        {"0", "1", "1", '.', "a = 0: x = -1", "", "x = -c/b = -1/1"},
+        {"0.0", "1", "1", '.', "a = 0: x = -1", "", "x = -c/b = -1/1"},
+        {" -000.000e-400 ", "1", "1", '.', "a = 0: x = -1", "", "x = -c/b = -1/1"},
     };
     for (const ReportCase& c : cases) {
         const RootsReport report = ExplainRoots(SolveEquation(c.a, c.b, c.c, c.separator));
@@ -53,6 +66,11 @@ TEST(ExplainRoots, Texts) {
         EXPECT_EQ(report.working, c.working) << what;
         EXPECT_EQ(report.x.size(), static_cast<std::size_t>(report.roots.count)) << what;
     }
+}
+
+// A text whose exponent the reading refuses is no a at all, not a tiny one.
+TEST(ExplainRoots, TinyAPastTheReadingIsRefused) {
+    EXPECT_TRUE(TrySolveEquation("-1e-5000", "2", "3", '.').Failed());
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ TEST(CliRoots, PrintsTheRootsAfterTheVerdict) {
         {{"--separator", ",", "--roots", "1", "2", "5"},
          {0, "D=2*2-4*1*5=-16\nУравнение не имеет  корней\nx = -1 ± 2i\n", ""}},
         {{"--roots", "--", "0", "-2", "3"}, {0, "D=-2*-2-4*0*3=4\nУравнение имеет два корня\na = 0: x = 1.5\n", ""}},
+        {{"--roots", "1e-400", "1", "1"},
+         {0,
+          "D=1*1-4*1e-400*1=1\nУравнение имеет два корня\na = 0: x = -1\n"
+          "Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0\n",
+          ""}},
         {{"--roots", "abc", "1", "1"}, {1, "", "kvur-cli: 'abc' is not a valid floating point value.\n"}},
         {{"--roots", "1", "1e200", "1"}, {1, "", "kvur-cli: Floating point overflow.\n"}},
     };

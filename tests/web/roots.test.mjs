@@ -28,6 +28,7 @@ const triples = [
   ['1e-300', '0', '-1e-300'],
   ['1', '0', '-1e300'],
   ['1e-310', '1', '0'],
+  ['1e-400', '1', '1'],
 ];
 
 // kvur-cli --roots A B C: the report, the verdict, the roots, and the
@@ -64,6 +65,16 @@ const shown = () => page.evaluate(() => {
     label: plot.getAttribute('aria-label'),
     lines: plot.querySelectorAll('.curve polyline').length,
     marks: plot.querySelectorAll('.marks circle').length,
+    markLabels: [...plot.querySelectorAll('.marks text')].map((text) => text.textContent),
+    // The marks' labels whose text the browser draws beyond the frame.
+    outside: (() => {
+      const frame = plot.querySelector('.axes rect').getBBox();
+      return [...plot.querySelectorAll('.marks text')].filter((text) => {
+        const box = text.getBBox();
+        return box.x < frame.x - 1 || box.y < frame.y - 1 || box.x + box.width > frame.x + frame.width + 1 ||
+          box.y + box.height > frame.y + frame.height + 1;
+      }).map((text) => text.textContent);
+    })(),
     attributes,
   };
 });
@@ -98,22 +109,26 @@ describe('the roots section', () => {
       assert.match(section.coefficients, /^a = .*; b = .*; c = .*$/);
       assert.match(section.label, /^График: /);
       assert.ok(section.lines >= 1, triple.join(' '));
+      assert.deepEqual(section.outside, [], triple.join(' '));
       for (const value of section.attributes) assert.doesNotMatch(value, /NaN|Infinity|undefined/, triple.join(' '));
     }
+    await command(['1e-400', '1', '1']);
+    assert.equal((await shown()).exact, 'Точно a ≠ 0: a по модулю меньше наименьшего числа double и прочитано как 0');
     assert.deepEqual(errors, []);
   });
 
   test('marks the real roots and the vertex, and says what it cannot show', async () => {
     const cases = [
-      [['1', '5', '6'], 3, '', 'x = (-b ± √D)/(2a) = (-5 ± √1)/(2*1)'],
-      [['1', '2', '5'], 1, 'Действительных корней нет: парабола не пересекает ось x', 'x = (-b ± i√(-D))/(2a) = (-2 ± i√16)/(2*1)'],
-      [['0', '2', '6'], 1, '', 'x = -c/b = -6/2'],
-      [['0', '0', '1'], 0, 'Решений нет: прямая y = c не пересекает ось x', ''],
+      [['1', '5', '6'], ['x₁ = -3', 'x₂ = -2', '(-2.5; -0.25)'], '', 'x = (-b ± √D)/(2a) = (-5 ± √1)/(2*1)'],
+      [['1', '2', '5'], ['(-1; 4)'], 'Действительных корней нет: парабола не пересекает ось x', 'x = (-b ± i√(-D))/(2a) = (-2 ± i√16)/(2*1)'],
+      [['0', '2', '6'], ['x = -3'], '', 'x = -c/b = -6/2'],
+      [['0', '0', '1'], [], 'Решений нет: прямая y = c не пересекает ось x', ''],
     ];
-    for (const [triple, marks, note, working] of cases) {
+    for (const [triple, labels, note, working] of cases) {
       await command(triple);
       const section = await shown();
-      assert.equal(section.marks, marks, triple.join(' '));
+      assert.equal(section.marks, labels.length, triple.join(' '));
+      assert.deepEqual(section.markLabels, labels, triple.join(' '));
       assert.equal(section.note, note, triple.join(' '));
       assert.equal(section.working, working, triple.join(' '));
     }

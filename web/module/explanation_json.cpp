@@ -14,7 +14,10 @@ namespace {
 
 using kvur::answer::AppendJsonEscaped;
 using kvur::answer::Plot;
-using kvur::answer::PlotMark;
+using kvur::answer::PlotAnchor;
+using kvur::answer::PlotLabel;
+using kvur::answer::PlotLabels;
+using kvur::answer::PlotPoint;
 using kvur::answer::PlotTick;
 using kvur::answer::TextSink;
 
@@ -33,25 +36,36 @@ void AppendPlace(TextSink& out, double place) {
     out.Append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
 }
 
+void AppendPoint(TextSink& out, const PlotPoint& point) {
+    out.Append('[');
+    AppendPlace(out, point.u);
+    out.Append(',');
+    AppendPlace(out, point.v);
+    out.Append(']');
+}
+
 void AppendTicks(TextSink& out, const std::vector<PlotTick>& ticks) {
     out.Append('[');
     for (std::size_t i = 0; i < ticks.size(); ++i) {
-        out.Append(i == 0 ? "[" : ",[");
+        if (i > 0) out.Append(',');
         AppendPlace(out, ticks[i].at);
-        out.Append(',');
-        AppendString(out, ticks[i].label);
-        out.Append(']');
     }
     out.Append(']');
 }
 
-void AppendMark(TextSink& out, const PlotMark& mark) {
+// [u,v,anchor,text], the anchor as SVG's text-anchor names it.
+void AppendLabels(TextSink& out, const std::vector<PlotLabel>& labels) {
     out.Append('[');
-    AppendPlace(out, mark.at.u);
-    out.Append(',');
-    AppendPlace(out, mark.at.v);
-    out.Append(',');
-    AppendString(out, mark.label);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        out.Append(i == 0 ? "[" : ",[");
+        AppendPlace(out, labels[i].at.u);
+        out.Append(',');
+        AppendPlace(out, labels[i].at.v);
+        const PlotAnchor anchor = labels[i].anchor;
+        out.Append(anchor == PlotAnchor::Start ? R"(,"start",)" : anchor == PlotAnchor::Middle ? R"(,"middle",)" : R"(,"end",)");
+        AppendString(out, labels[i].text);
+        out.Append(']');
+    }
     out.Append(']');
 }
 
@@ -86,15 +100,20 @@ void AppendPlot(TextSink& out, const Plot& plot) {
     out.Append(R"(],"roots":[)");
     for (std::size_t i = 0; i < plot.roots.size(); ++i) {
         if (i > 0) out.Append(',');
-        AppendMark(out, plot.roots[i]);
+        AppendPoint(out, plot.roots[i].at);
     }
     out.Append(R"(],"vertex":)");
     if (plot.vertex) {
-        AppendMark(out, *plot.vertex);
+        AppendPoint(out, plot.vertex->at);
     } else {
         out.Append("null");
     }
-    out.Append(plot.upwards ? R"(,"upwards":true})" : R"(,"upwards":false})");
+    const PlotLabels labels = PlaceLabels(plot, kvur::web::kPagePlotRoom);
+    out.Append(R"(,"tickLabels":)");
+    AppendLabels(out, labels.ticks);
+    out.Append(R"(,"markLabels":)");
+    AppendLabels(out, labels.marks);
+    out.Append('}');
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "answer/plot.h"
 #include "evaluation/report.h"
 
 namespace kvur::web {
@@ -52,8 +53,14 @@ inline constexpr std::array<std::string_view, 4> kBitsFields = {"a", "b", "c", "
 inline constexpr std::size_t kBitsDigits = 16;
 
 // The plot's places in kvur_explain's explanation: whole numbers from 0 to
-// this across the plot's frame.
+// this across the plot's frame (the labels' beyond it, in the margins).
 inline constexpr int kPlaceUnits = 10000;
+
+// The page's plot in CSS pixels, which its labels are placed for
+// (answer::PlaceLabels): the frame that web/page/roots.js draws, and its
+// text's line and widest average character at the 11 px of web/style.css
+// (Tahoma's digits are 6 px wide there, DejaVu Sans' 7).
+inline constexpr answer::PlotRoom kPagePlotRoom{452, 288, 7, 14};
 
 // Where the last result lies, in memory that stays put from call to call,
 // for the page to read instead of calling for each word.

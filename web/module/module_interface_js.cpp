@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
     std::fprintf(out, " report: text.slice(%zu), verdict });\n", at);
     std::fprintf(out, "// An explanation's plot places run from 0 to this.\n"
                       "export const placeUnits = %d;\n", kPlaceUnits);
+    std::fprintf(out,
+                 "// The plot's frame and text that its labels are placed for, and the marks' and ticks' sizes, in CSS pixels.\n"
+                 "export const plotRoom = Object.freeze({ width: %g, height: %g, characterWidth: %g, lineHeight: %g });\n"
+                 "export const markRadius = %g;\nexport const tickLength = %g;\n",
+                 kPagePlotRoom.width, kPagePlotRoom.height, kPagePlotRoom.characterWidth, kPagePlotRoom.lineHeight,
+                 kvur::answer::kPlotMarkRadius, kvur::answer::kPlotTickLength);
     std::fprintf(out, "// The roots section's name, and its rows: caption and the explanation's member.\n"
                       "export const explanationTitle = '%.*s';\n"
                       "export const explanationRows = Object.freeze([",

@@ -3,10 +3,13 @@
 // equation as the boxes hold it, the exact answer where it differs from the
 // binary one, the working and the plot, all of them as the desktop's roots
 // window shows them (the module's explain, web/module/explanation_json.h);
-// the plot is an SVG drawn from the module's description. A failed command
-// leaves the section as it was, as it leaves the form.
+// the plot is an SVG drawn from the module's description, its labels where
+// the module placed them (answer::PlaceLabels, for plotRoom). A failed
+// command leaves the section as it was, as it leaves the form.
 
-import { explanationRows, explanationTitle, placeUnits } from './module_interface.js';
+import {
+  explanationRows, explanationTitle, markRadius, placeUnits, plotRoom, tickLength,
+} from './module_interface.js';
 
 const svgNamespace = 'http://www.w3.org/2000/svg';
 
@@ -14,14 +17,11 @@ const svgNamespace = 'http://www.w3.org/2000/svg';
 // the desktop's roots window has them: answer/explanation.h).
 const rows = explanationRows;
 
-// The plot's size in CSS pixels and its frame within it; the module's
-// places run from 0 to placeUnits across the frame.
-const plotSize = { width: 560, height: 340 };
-const frame = { left: 96, top: 12, right: 548, bottom: 300 };
-const tickLength = 5;
-// About how wide a label's character is, to leave out x tick labels that
-// would overlap: measuring them would cost the browser a layout.
-const characterWidth = 7;
+// The plot's frame in CSS pixels, as large as the room its labels were
+// placed for, with the margins the tick labels and their ticks take; the
+// module's places run from 0 to placeUnits across the frame.
+const frame = { left: 96, top: 12, right: 96 + plotRoom.width, bottom: 12 + plotRoom.height };
+const plotSize = { width: frame.right + 12, height: frame.bottom + 40 };
 
 const x = (u) => frame.left + (u / placeUnits) * (frame.right - frame.left);
 const y = (v) => frame.bottom - (v / placeUnits) * (frame.bottom - frame.top);
@@ -33,36 +33,28 @@ function svg(name, attributes, text) {
   return element;
 }
 
-function drawTicks(plot, group) {
-  let freeFrom = -Infinity;
-  for (const [at, label] of plot.xTicks) {
-    group.append(svg('line', { x1: x(at), y1: frame.bottom, x2: x(at), y2: frame.bottom + tickLength }));
-    const half = (label.length * characterWidth) / 2;
-    if (x(at) - half < freeFrom) continue;
-    group.append(svg('text', { x: x(at), y: frame.bottom + tickLength + 14, 'text-anchor': 'middle' }, label));
-    freeFrom = x(at) + half + 8;
-  }
-  for (const [at, label] of plot.yTicks) {
-    group.append(svg('line', { x1: frame.left - tickLength, y1: y(at), x2: frame.left, y2: y(at) }));
-    group.append(svg('text', { x: frame.left - tickLength - 4, y: y(at) + 4, 'text-anchor': 'end' }, label));
+// A label's text at its anchor, its line's middle there.
+function drawLabels(labels, group) {
+  for (const [u, v, anchor, text] of labels) {
+    group.append(svg('text', { x: x(u), y: y(v), dy: '0.35em', 'text-anchor': anchor }, text));
   }
 }
 
-// The smaller of two roots labelled left of its mark, the larger right of
-// its own, one alone above it; the vertex's below it where the parabola
-// opens upwards, else above.
+function drawTicks(plot, group) {
+  for (const at of plot.xTicks) {
+    group.append(svg('line', { x1: x(at), y1: frame.bottom, x2: x(at), y2: frame.bottom + tickLength }));
+  }
+  for (const at of plot.yTicks) {
+    group.append(svg('line', { x1: frame.left - tickLength, y1: y(at), x2: frame.left, y2: y(at) }));
+  }
+  drawLabels(plot.tickLabels, group);
+}
+
 function drawMarks(plot, group) {
-  plot.roots.forEach(([u, v, label], i) => {
-    group.append(svg('circle', { cx: x(u), cy: y(v), r: 4 }));
-    const anchor = plot.roots.length === 1 ? 'middle' : i === 0 ? 'end' : 'start';
-    const shift = anchor === 'middle' ? 0 : anchor === 'end' ? -8 : 8;
-    group.append(svg('text', { x: x(u) + shift, y: y(v) - 8, 'text-anchor': anchor }, label));
-  });
-  if (!plot.vertex) return;
-  const [u, v, label] = plot.vertex;
-  group.append(svg('circle', { cx: x(u), cy: y(v), r: 4 }));
-  const labelY = Math.min(Math.max(plot.upwards ? y(v) + 18 : y(v) - 8, frame.top + 12), frame.bottom - 4);
-  group.append(svg('text', { x: x(u), y: labelY, 'text-anchor': 'middle' }, label));
+  for (const [u, v] of plot.vertex ? [...plot.roots, plot.vertex] : plot.roots) {
+    group.append(svg('circle', { cx: x(u), cy: y(v), r: markRadius }));
+  }
+  drawLabels(plot.markLabels, group);
 }
 
 function drawPlot(plot, picture) {
