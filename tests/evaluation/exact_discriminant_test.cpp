@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "evaluation/discriminant.h"
 
 namespace kvur {
 namespace {
@@ -107,6 +110,14 @@ TEST(DecideExactDiscriminant, Cases) {
         const ExactDiscriminant general = DecideExactDiscriminant(" " + c.a, " " + c.b, " " + c.c, c.separator);
         EXPECT_STREQ(SignName(general.sign), SignName(c.sign)) << what;
         EXPECT_EQ(general.value, c.value) << what;
+        // The batch's way: the readings its reading kept, the text written
+        // into its room.
+        ShortReadings readings;
+        if (TryReadCoefficients(c.a, c.b, c.c, c.separator, readings).Failed()) continue;
+        char text[kExactTextRoom];
+        const ExactSignAndText written = WriteExactDiscriminant(c.a, c.b, c.c, c.separator, readings, text);
+        EXPECT_STREQ(SignName(written.sign), SignName(c.sign)) << what;
+        EXPECT_EQ(std::string_view(text, written.size), c.value) << what;
     }
 }
 
