@@ -93,6 +93,30 @@ TEST(RootsAnswer, LeavesEveryOtherAnswerAsItWas) {
     }
 }
 
+// The key as plain bytes is passed without decoding it; written with an
+// escape it takes the general reading of a key, with the same answer, and
+// what only begins like it is no such key.
+TEST(RootsAnswer, ReadsTheKeyAsTheGeneralReadingDoes) {
+    const std::string plain = AnswerRequest(R"({"a":"1","b":"5","c":"6","roots":true})", '.');
+    ASSERT_NE(plain.find(R"("exact")"), std::string::npos);
+    EXPECT_EQ(AnswerRequest(R"({"a":"1","b":"5","c":"6","\u0072oots":true})", '.'), plain);
+    EXPECT_EQ(AnswerRequest(R"({"roots" : true,"a":"1","b":"5","c":"6"})", '.'), plain);
+    struct Case {
+        std::string_view line;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {R"({"a":"1","b":"5","c":"6","rootsx":true})", R"(column 26: unknown key "rootsx")"},
+        {R"({"a":"1","b":"5","c":"6","root":true})", R"(column 26: unknown key "root")"},
+        {R"({"a":"1","b":"5","c":"6","roots)", R"(column 26: the string is not closed)"},
+        {R"({"a":"1","b":"5","c":"6","roots")", R"(column 33: the request ends before its closing '}')"},
+        {R"({"a":"1","b":"5","c":"6","roots":true,"\u0072oots":false})", R"(column 39: "roots" is given twice)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nlohmann::json::parse(AnswerRequest(c.line, '.')).at("message"), c.message) << c.line;
+    }
+}
+
 TEST(RootsAnswer, RefusesWhatIsNoTruthOrGoesWithoutCoefficients) {
     struct Case {
         std::string_view line;
