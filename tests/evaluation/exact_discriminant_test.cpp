@@ -51,6 +51,8 @@ TEST(DecideExactDiscriminant, Cases) {
         {"-2", "0", "3", '.', ExactSign::Positive, "24"},
         {"5", "3", "-2.5e-40", '.', ExactSign::Positive, "9.000000000000000000000000000000000000005"},
         {"5", "3", "-2.5e-41", '.', ExactSign::Positive, ""},  // 41 significant digits
+        // past 10^19 in words, the lower 19 digits with leading zeros: 10^20 + 1
+        {"-0.25", "1e10", "1", '.', ExactSign::Positive, "1.00000000000000000001E20"},
         {"1", "0.2000000000000000000000000001", "0.01", '.', ExactSign::Positive,
          "4.000000000000000000000000001E-29"},
         {"1", "1.000000000000000000001", "0", '.', ExactSign::Positive, ""},
