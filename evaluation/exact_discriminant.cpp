@@ -346,6 +346,20 @@ char* DigitsOf(UInt128 n, char* text) {
     return end + 19;
 }
 
+// D = square − (±product) over 10^common from the aligned terms below
+// 2^127 (sum: a·c < 0, a sum below 2^128; else a difference); Undecided
+// where D does not fit the words' digits.
+ExactSignAndText DecideWords(UInt128 square, UInt128 product, bool sum, int64_t common, char separator, char* text) {
+    const bool negative = !sum && product > square;
+    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
+    if (magnitude == 0) return ZeroText(text);
+    if (magnitude.High() >= kTen19) return {};
+    char digits[48];
+    const char* end = DigitsOf(magnitude, digits);
+    return {negative ? ExactSign::Negative : ExactSign::Positive,
+            ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, common, separator, text)};
+}
+
 // Undecided where the words do not hold the texts or D.
 ExactSignAndText DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
                                const Alignment& alignment, char separator, char* text) {
@@ -356,16 +370,27 @@ ExactSignAndText DecideInWords(const ExactNumber& a, const ExactNumber& b, const
     if ((product.High() >> 61) != 0) return {};  // 4·product must stay below 2^127
     product <<= 2;
     if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return {};
-    // D = square − (±product): a sum below 2^128 where a·c < 0, else a difference.
-    const bool sum = a.negative != c.negative;
-    const bool negative = !sum && product > square;
-    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
-    if (magnitude == 0) return ZeroText(text);
-    if (magnitude.High() >= kTen19) return {};
-    char digits[48];
-    const char* end = DigitsOf(magnitude, digits);
-    return {negative ? ExactSign::Negative : ExactSign::Positive,
-            ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator, text)};
+    return DecideWords(square, product, a.negative != c.negative, alignment.common, separator, text);
+}
+
+// The usual texts in words straight from their short readings, each M
+// below 10^16 with its trailing zeros: M² and 4·Ma·Mc are below 4·10^32 <
+// 2^127, so only the alignment can leave the words. D is the same as from
+// the numbers without those zeros, its digits only followed by more
+// zeros, which ShortText takes off; where the larger aligned terms leave
+// the words, Undecided, and the general way decides. A zero takes the
+// general way too (its term takes the other's exponent).
+ExactSignAndText DecideShortInWords(const ShortNumber& a, const ShortNumber& b, const ShortNumber& c, char separator,
+                                    char* text) {
+    if (a.whole == 0 || b.whole == 0 || c.whole == 0) return {};
+    UInt128 square = UInt128::Product(b.whole, b.whole);
+    UInt128 product = UInt128::Product(a.whole, c.whole);
+    product <<= 2;
+    const int64_t squareScale = 2 * int64_t{b.scale};
+    const int64_t productScale = int64_t{a.scale} + c.scale;
+    const int64_t common = std::min(squareScale, productScale);
+    if (!ScaleWord(square, squareScale - common) || !ScaleWord(product, productScale - common)) return {};
+    return DecideWords(square, product, a.negative != c.negative, common, separator, text);
 }
 
 // The times 10 divides M·M' (M, M' of at most 19 digits, neither ending in
@@ -482,6 +507,12 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
 
 ExactSignAndText WriteExactDiscriminant(std::string_view a, std::string_view b, std::string_view c, char separator,
                                         const ShortReadings& readings, char* text) {
+    if (readings[0] && readings[1] && readings[2]) {
+        if (const ExactSignAndText exact = DecideShortInWords(*readings[0], *readings[1], *readings[2], separator, text);
+            exact.sign != ExactSign::Undecided) {
+            return exact;
+        }
+    }
     ExactNumber na, nb, nc;
     if (!ReadExact(a, separator, readings[0], na) || !ReadExact(b, separator, readings[1], nb) ||
         !ReadExact(c, separator, readings[2], nc)) {

@@ -51,6 +51,12 @@ TEST(DecideExactDiscriminant, Cases) {
         {"-2", "0", "3", '.', ExactSign::Positive, "24"},
         {"5", "3", "-2.5e-40", '.', ExactSign::Positive, "9.000000000000000000000000000000000000005"},
         {"5", "3", "-2.5e-41", '.', ExactSign::Positive, ""},  // 41 significant digits
+        // the short readings' M with their trailing zeros: the same D, its text without them
+        {"1.000", "1", "1", '.', ExactSign::Negative, "-3"},
+        {"2.50", "-10", "1.20", '.', ExactSign::Positive, "88"},
+        // and where those zeros would take the aligned terms past the words
+        // (10^14 · 10^-24 against 10^0 · 10^20), the numbers without them: 10^20 − 4·10^-10
+        {"1.00000000000000", "1e10", "1e-10", '.', ExactSign::Positive, "9.99999999999999999999999999996E19"},
         // past 10^19 in words, the lower 19 digits with leading zeros: 10^20 + 1
         {"-0.25", "1e10", "1", '.', ExactSign::Positive, "1.00000000000000000001E20"},
         {"1", "0.2000000000000000000000000001", "0.01", '.', ExactSign::Positive,
