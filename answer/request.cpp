@@ -446,9 +446,11 @@ bool Request::ReadKey(LineReader& reader, Key& key) {
             if (key != Key::Roots) {
                 return NotAString(reader, key);
             }
-            if (!ReadTruth(reader)) {
+            LineReader truthReader = reader;  // out of line: on a copy
+            if (!ReadTruth(truthReader)) {
                 return false;
             }
+            reader = truthReader;
         } else {
             column_[i] = reader.Column();
             const std::size_t decodedBefore = decoded_.size();
