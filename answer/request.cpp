@@ -187,6 +187,20 @@ public:
         return true;
     }
 
+    // The key at pos_ when it is "roots" as plain bytes, passed without
+    // decoding it as a string (ReadKey's way, which a key with escapes
+    // takes); else false, pos_ unmoved.
+    bool PassRootsKey(Key& key) {
+        const std::string_view name = kKeyNames[static_cast<std::size_t>(Key::Roots)];
+        if (line_.size() - pos_ < name.size() + 2 || line_[pos_] != '"' || line_[pos_ + name.size() + 1] != '"' ||
+            std::memcmp(line_.data() + pos_ + 1, name.data(), name.size()) != 0) {
+            return false;
+        }
+        key = Key::Roots;
+        pos_ += name.size() + 2;
+        return true;
+    }
+
 private:
     // String from the first byte at pos_ that is not plain, open the index
     // of its '"'. Out of line, so that String stays small enough to be
@@ -413,7 +427,7 @@ bool Request::ReadKey(LineReader& reader, Key& key) {
     for (;;) {
         const std::size_t keyColumn = reader.Column();
         Key key;
-        if (!reader.PassCoefficientKey(key)) {
+        if (!reader.PassCoefficientKey(key) && !reader.PassRootsKey(key)) {
             LineReader keyReader = reader;  // out of line: on a copy
             if (!ReadKey(keyReader, key)) {
                 return false;
@@ -432,9 +446,11 @@ bool Request::ReadKey(LineReader& reader, Key& key) {
             if (key != Key::Roots) {
                 return NotAString(reader, key);
             }
-            if (!ReadTruth(reader)) {
+            LineReader truthReader = reader;  // out of line: on a copy
+            if (!ReadTruth(truthReader)) {
                 return false;
             }
+            reader = truthReader;
         } else {
             column_[i] = reader.Column();
             const std::size_t decodedBefore = decoded_.size();

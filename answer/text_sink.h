@@ -33,9 +33,10 @@ public:
     void Append(char c) { Append(std::string_view(&c, 1)); }
 
     // Room for size bytes behind what is held, for a text whose size is
-    // known before it is written (text_room.h): the place to write exactly
-    // that many through, then Wrote(size); or null where the
-    // sink cannot take so much in one piece, and the text goes by Append.
+    // known before it is written, or bounded (text_room.h, roots_answer.cpp):
+    // the place to write at most that many through, then Wrote(the bytes
+    // written); or null where the sink cannot take so much in one piece,
+    // and the text goes by Append.
     // One check for a whole answer instead of one a piece.
     char* Room(std::size_t size) {
         if (size <= buffer_.size() - used_ || MakeRoom(size)) return buffer_.data() + used_;

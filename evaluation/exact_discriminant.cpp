@@ -5,12 +5,13 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string_view>
-#include <utility>
 // cpp_int.hpp includes <iostream> for the stream operators, which <istream>
 // and <ostream> declare; with libstdc++ <iostream> also defines a static
 // std::ios_base::Init in each file, which would be the core's one writable
@@ -116,13 +117,10 @@ ExactNumber FromShortNumber(const ShortNumber& reading) {
     return number;
 }
 
-// The text by the reading's own syntax: its short reading where it took
-// the text, else ScanNumber's pieces.
-std::optional<ExactNumber> ReadExact(std::string_view text, char separator, const std::optional<ShortNumber>& reading) {
-    if (reading) return FromShortNumber(*reading);
+// The text by ScanNumber's pieces, for the texts the short reading left.
+[[gnu::noinline]] bool ReadExactPieces(std::string_view text, char separator, ExactNumber& number) {
     const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
-    if (!pieces) return std::nullopt;
-    ExactNumber number;
+    if (!pieces) return false;
     number.negative = pieces->negative;
     number.scale = pieces->exponent - static_cast<int64_t>(pieces->fraction.size());
     std::string_view whole = WithoutLeadingZeros(pieces->whole);
@@ -137,7 +135,18 @@ std::optional<ExactNumber> ReadExact(std::string_view text, char separator, cons
         for (const char digit : whole) number.word = number.word * 10 + static_cast<uint64_t>(digit - '0');
         for (const char digit : fraction) number.word = number.word * 10 + static_cast<uint64_t>(digit - '0');
     }
-    return number;
+    return true;
+}
+
+// The text by the reading's own syntax into number (as made, all zero):
+// its short reading where it took the text, else ScanNumber's pieces;
+// false where the syntax refuses it. The short way inline, and the number
+// in place: an optional of it returned cost some 50 instructions a text.
+bool ReadExact(std::string_view text, char separator, const std::optional<ShortNumber>& reading,
+               ExactNumber& number) {
+    if (!reading) return ReadExactPieces(text, separator, number);
+    number = FromShortNumber(*reading);
+    return true;
 }
 
 // D = b² − 4ac = S·10^eS − P·10^eP with S = Mb², P = ±4·Ma·Mc, and, over
@@ -193,15 +202,18 @@ Integer IntegerOf(const ExactNumber& number) {
 }
 
 // ±digits × 10^exponent in the number format's manner, digits at most
-// kShortDigits: fixed notation for a leading digit's exponent from −4 to
-// 14, else "d.ddE±n" (no "+"). Put together in place, one string made.
+// kShortDigits, written at text (kExactTextRoom bytes); its size. Fixed
+// notation for a leading digit's exponent from −4 to 14, else "d.ddE±n"
+// (no "+").
 //   ("399", -2, true) → "-3.99"    ("15", -31) → "1.5E-30"    ("1", 20) → "1E20"
-std::string DecimalText(bool negative, std::string_view digits, int64_t exponent, char separator) {
+std::size_t DecimalText(bool negative, std::string_view digits, int64_t exponent, char separator, char* text) {
     const int64_t leading = static_cast<int64_t>(digits.size()) - 1 + exponent;
-    char text[96];
     char* end = text;
     if (negative) *end++ = '-';
-    const auto put = [&end](std::string_view piece) { end = std::copy(piece.begin(), piece.end(), end); };
+    const auto put = [&end](std::string_view piece) {
+        std::memcpy(end, piece.data(), piece.size());
+        end += piece.size();
+    };
     if (leading < -4 || leading > 14) {
         *end++ = digits[0];
         if (digits.size() > 1) {
@@ -209,7 +221,7 @@ std::string DecimalText(bool negative, std::string_view digits, int64_t exponent
             put(digits.substr(1));
         }
         *end++ = 'E';
-        end = std::to_chars(end, text + sizeof text, leading).ptr;
+        end = std::to_chars(end, text + kExactTextRoom, leading).ptr;
     } else if (exponent >= 0) {
         put(digits);
         end = std::fill_n(end, exponent, '0');
@@ -224,16 +236,22 @@ std::string DecimalText(bool negative, std::string_view digits, int64_t exponent
         end = std::fill_n(end, -leading - 1, '0');
         put(digits);
     }
-    return {text, end};
+    return static_cast<std::size_t>(end - text);
 }
 
-// The exact D's text from the digits of its magnitude: "" where it has
-// more than kShortDigits significant digits.
-std::string ShortText(bool negative, std::string_view digits, int64_t common, char separator) {
+// The exact D's text from the digits of its magnitude, at text; its size,
+// 0 where it has more than kShortDigits significant digits.
+std::size_t ShortText(bool negative, std::string_view digits, int64_t common, char separator, char* text) {
     int64_t exponent = common;
     const std::string_view kept = WithoutTrailingZeros(digits, exponent);
-    if (kept.size() > kShortDigits) return "";
-    return DecimalText(negative, kept, exponent, separator);
+    if (kept.size() > kShortDigits) return 0;
+    return DecimalText(negative, kept, exponent, separator, text);
+}
+
+// D = 0's text, "0".
+ExactSignAndText ZeroText(char* text) {
+    text[0] = '0';
+    return {ExactSign::Zero, 1};
 }
 
 ExactSign SignOf(int sign) { return sign < 0 ? ExactSign::Negative : sign > 0 ? ExactSign::Positive : ExactSign::Zero; }
@@ -259,8 +277,8 @@ std::string DigitsOfInteger(Integer n) {
 
 // The exact D in integers of the type, and its text when short.
 template <class Integer>
-ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
-                                   const Alignment& alignment, char separator) {
+ExactSignAndText DecideInIntegers(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                                  const Alignment& alignment, char separator, char* text) {
     Integer square = IntegerOf<Integer>(b);
     square *= square;
     square *= PowerOfTen<Integer>(alignment.squareShift);
@@ -268,13 +286,9 @@ ExactDiscriminant DecideInIntegers(const ExactNumber& a, const ExactNumber& b, c
     product *= PowerOfTen<Integer>(alignment.productShift);
     if (a.negative != c.negative) product = -product;
     const Integer d = square - product;
-    ExactDiscriminant exact{SignOf(d.sign()), ""};
-    if (d.is_zero()) {
-        exact.value = "0";
-        return exact;
-    }
-    exact.value = ShortText(d.sign() < 0, DigitsOfInteger(Integer(mp::abs(d))), alignment.common, separator);
-    return exact;
+    if (d.is_zero()) return ZeroText(text);
+    return {SignOf(d.sign()),
+            ShortText(d.sign() < 0, DigitsOfInteger(Integer(mp::abs(d))), alignment.common, separator, text)};
 }
 
 // The usual texts in 64- and 128-bit words, where they fit: each M of at
@@ -297,47 +311,86 @@ bool ScaleWord(UInt128& x, int64_t n) {
     return true;
 }
 
-// The digits of n < 10^19 · 2^64, into text (40 bytes at least); their end.
-char* DigitsOf(UInt128 n, char* text) {
-    const Quotient64 split = n.DivideBy(kTen19);
-    char* end = text;
-    if (split.quotient != 0) {
-        end = std::to_chars(text, text + 20, split.quotient).ptr;
-        char low[20];
-        char* lowEnd = std::to_chars(low, low + sizeof low, split.remainder).ptr;
-        const auto lowSize = static_cast<std::size_t>(lowEnd - low);
-        end = std::fill_n(end, 19 - lowSize, '0');
-        end = std::copy(low, lowEnd, end);
-    } else {
-        end = std::to_chars(text, text + 20, split.remainder).ptr;
+// "00", "01", … "99": two digits a step.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-    return end;
+    return pairs;
+}();
+
+// The 19 digits of x < 10^19 at text, leading zeros written: nine pairs
+// from the lowest, which leave x < 10^19 / 10^18 = 10, the first digit.
+// Its size is known, so it takes no count of the digits as to_chars does,
+// and no second copy.
+void WriteNineteenDigits(uint64_t x, char* text) {
+    for (std::size_t end = 19; end > 1; end -= 2) {
+        const std::size_t pair = 2 * static_cast<std::size_t>(x % 100);
+        x /= 100;
+        text[end - 2] = kDigitPairs[pair];
+        text[end - 1] = kDigitPairs[pair + 1];
+    }
+    text[0] = static_cast<char>('0' + x);
 }
 
-std::optional<ExactDiscriminant> DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
-                                               const Alignment& alignment, char separator) {
-    if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return std::nullopt;
+// The digits of n < 10^19 · 2^64, into text (40 bytes at least); their end.
+// n = q·10^19 + r: q < 2^64 by to_chars (no leading zero), then r in
+// exactly 19 digits; where q = 0, r alone by to_chars.
+char* DigitsOf(UInt128 n, char* text) {
+    const Quotient64 split = n.DivideBy(kTen19);
+    if (split.quotient == 0) return std::to_chars(text, text + 20, split.remainder).ptr;
+    char* end = std::to_chars(text, text + 20, split.quotient).ptr;
+    WriteNineteenDigits(split.remainder, end);
+    return end + 19;
+}
+
+// D = square − (±product) over 10^common from the aligned terms below
+// 2^127 (sum: a·c < 0, a sum below 2^128; else a difference); Undecided
+// where D does not fit the words' digits.
+ExactSignAndText DecideWords(UInt128 square, UInt128 product, bool sum, int64_t common, char separator, char* text) {
+    const bool negative = !sum && product > square;
+    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
+    if (magnitude == 0) return ZeroText(text);
+    if (magnitude.High() >= kTen19) return {};
+    char digits[48];
+    const char* end = DigitsOf(magnitude, digits);
+    return {negative ? ExactSign::Negative : ExactSign::Positive,
+            ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, common, separator, text)};
+}
+
+// Undecided where the words do not hold the texts or D.
+ExactSignAndText DecideInWords(const ExactNumber& a, const ExactNumber& b, const ExactNumber& c,
+                               const Alignment& alignment, char separator, char* text) {
+    if (a.Digits() > 19 || b.Digits() > 19 || c.Digits() > 19) return {};
     const uint64_t mb = b.word;
     UInt128 square = UInt128::Product(mb, mb);  // below 10^38 < 2^127
     UInt128 product = UInt128::Product(a.word, c.word);
-    if ((product.High() >> 61) != 0) return std::nullopt;  // 4·product must stay below 2^127
+    if ((product.High() >> 61) != 0) return {};  // 4·product must stay below 2^127
     product <<= 2;
-    if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return std::nullopt;
-    // D = square − (±product): a sum below 2^128 where a·c < 0, else a difference.
-    const bool sum = a.negative != c.negative;
-    const bool negative = !sum && product > square;
-    const UInt128 magnitude = sum ? square + product : negative ? product - square : square - product;
-    ExactDiscriminant exact{magnitude == 0 ? ExactSign::Zero : negative ? ExactSign::Negative : ExactSign::Positive,
-                            ""};
-    if (magnitude == 0) {
-        exact.value = "0";
-        return exact;
-    }
-    if (magnitude.High() >= kTen19) return std::nullopt;
-    char digits[48];
-    const char* end = DigitsOf(magnitude, digits);
-    exact.value = ShortText(negative, {digits, static_cast<std::size_t>(end - digits)}, alignment.common, separator);
-    return exact;
+    if (!ScaleWord(square, alignment.squareShift) || !ScaleWord(product, alignment.productShift)) return {};
+    return DecideWords(square, product, a.negative != c.negative, alignment.common, separator, text);
+}
+
+// The usual texts in words straight from their short readings, each M
+// below 10^16 with its trailing zeros: M² and 4·Ma·Mc are below 4·10^32 <
+// 2^127, so only the alignment can leave the words. D is the same as from
+// the numbers without those zeros, its digits only followed by more
+// zeros, which ShortText takes off; where the larger aligned terms leave
+// the words, Undecided, and the general way decides. A zero takes the
+// general way too (its term takes the other's exponent).
+ExactSignAndText DecideShortInWords(const ShortNumber& a, const ShortNumber& b, const ShortNumber& c, char separator,
+                                    char* text) {
+    if (a.whole == 0 || b.whole == 0 || c.whole == 0) return {};
+    UInt128 square = UInt128::Product(b.whole, b.whole);
+    UInt128 product = UInt128::Product(a.whole, c.whole);
+    product <<= 2;
+    const int64_t squareScale = 2 * int64_t{b.scale};
+    const int64_t productScale = int64_t{a.scale} + c.scale;
+    const int64_t common = std::min(squareScale, productScale);
+    if (!ScaleWord(square, squareScale - common) || !ScaleWord(product, productScale - common)) return {};
+    return DecideWords(square, product, a.negative != c.negative, common, separator, text);
 }
 
 // The times 10 divides M·M' (M, M' of at most 19 digits, neither ending in
@@ -447,30 +500,44 @@ ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b
                                           char separator) {
     const ShortReadings readings = {ScanShortNumber(a, separator), ScanShortNumber(b, separator),
                                     ScanShortNumber(c, separator)};
-    return DecideExactDiscriminant(a, b, c, separator, readings);
+    char text[kExactTextRoom];
+    const ExactSignAndText exact = WriteExactDiscriminant(a, b, c, separator, readings, text);
+    return {exact.sign, std::string(text, exact.size)};
 }
 
-ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
-                                          char separator, const ShortReadings& readings) {
-    const std::optional<ExactNumber> na = ReadExact(a, separator, readings[0]);
-    const std::optional<ExactNumber> nb = ReadExact(b, separator, readings[1]);
-    const std::optional<ExactNumber> nc = ReadExact(c, separator, readings[2]);
-    if (!na || !nb || !nc) return {};
-    const Alignment alignment = Align(*na, *nb, *nc);
+ExactSignAndText WriteExactDiscriminant(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                        const ShortReadings& readings, char* text) {
+    if (readings[0] && readings[1] && readings[2]) {
+        if (const ExactSignAndText exact = DecideShortInWords(*readings[0], *readings[1], *readings[2], separator, text);
+            exact.sign != ExactSign::Undecided) {
+            return exact;
+        }
+    }
+    ExactNumber na, nb, nc;
+    if (!ReadExact(a, separator, readings[0], na) || !ReadExact(b, separator, readings[1], nb) ||
+        !ReadExact(c, separator, readings[2], nc)) {
+        return {};
+    }
+    const Alignment alignment = Align(na, nb, nc);
     // The usual short texts: machine words, else by a far shift, else fixed
     // integers; no heap.
     if (alignment.digits <= kSmallDigits) {
-        if (auto exact = DecideInWords(*na, *nb, *nc, alignment, separator)) return std::move(*exact);
-        if (const auto sign = SignOfFarShift(*na, *nb, *nc, alignment)) return {*sign, ""};
-        return DecideInIntegers<SmallInteger>(*na, *nb, *nc, alignment, separator);
+        if (const ExactSignAndText exact = DecideInWords(na, nb, nc, alignment, separator, text);
+            exact.sign != ExactSign::Undecided) {
+            return exact;
+        }
+        if (const auto sign = SignOfFarShift(na, nb, nc, alignment)) return {*sign, 0};
+        return DecideInIntegers<SmallInteger>(na, nb, nc, alignment, separator, text);
     }
     // Longer ones: cheaply where that tells, else heap integers within the bound.
-    if (const ExactSign sign = SignBySizes(*na, *nb, *nc); sign != ExactSign::Undecided) return {sign, ""};
-    const ExactNumber* const numbers[3] = {&*na, &*nb, &*nc};
+    if (const ExactSign sign = SignBySizes(na, nb, nc); sign != ExactSign::Undecided) return {sign, 0};
+    const ExactNumber* const numbers[3] = {&na, &nb, &nc};
     if (const ExactSign sign = SignByBound(a, b, c, separator, numbers); sign != ExactSign::Undecided) {
-        return {sign, ""};
+        return {sign, 0};
     }
-    if (alignment.digits <= kMostDigits) return DecideInIntegers<BigInteger>(*na, *nb, *nc, alignment, separator);
+    if (alignment.digits <= kMostDigits) {
+        return DecideInIntegers<BigInteger>(na, nb, nc, alignment, separator, text);
+    }
     return {};
 }
 

@@ -12,6 +12,7 @@
 // with big integers (Boost.Multiprecision's cpp_int) only where it cannot,
 // and Undecided where the exact D would take more digits than the bound of
 // docs/roots.md allows: never a hang, never unbounded memory.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,26 @@ struct ExactDiscriminant {
 // The texts must be ones ReadCoefficients accepts with this separator.
 ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
                                           char separator);
-// The same with the texts' short readings as TryReadCoefficients gave them
-// (a, b, c in turn), which spare reading those texts again.
-ExactDiscriminant DecideExactDiscriminant(std::string_view a, std::string_view b, std::string_view c,
-                                          char separator, const ShortReadings& readings);
+
+// The exact D's text takes at most 63 bytes: a sign, 40 significant digits
+// and either a separator and "0.0000" (47 in all: "-0.0000399…") or a
+// separator, "E" and the exponent, a 64-bit integer's text of at most 20
+// characters (a text of a megabyte of zeros has an exponent of 7 digits).
+constexpr std::size_t kExactTextRoom = 64;
+
+// The sign, and the size of the exact D's text written (0 where
+// ExactDiscriminant's value is "").
+struct ExactSignAndText {
+    ExactSign sign = ExactSign::Undecided;
+    std::size_t size = 0;
+};
+
+// The same decision with the texts' short readings as TryReadCoefficients
+// gave them (a, b, c in turn), which spare reading those texts again, the
+// exact D's text written at text (room for kExactTextRoom bytes) and not
+// into a string: the batch writes it straight into its answer.
+//   ("1", "0,1", "1", ',', readings, text) → {Negative, 5}, text "-3,99"
+ExactSignAndText WriteExactDiscriminant(std::string_view a, std::string_view b, std::string_view c, char separator,
+                                        const ShortReadings& readings, char* text);
 
 }  // namespace kvur

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "evaluation/discriminant.h"
 
 namespace kvur {
 namespace {
@@ -48,6 +51,14 @@ TEST(DecideExactDiscriminant, Cases) {
         {"-2", "0", "3", '.', ExactSign::Positive, "24"},
         {"5", "3", "-2.5e-40", '.', ExactSign::Positive, "9.000000000000000000000000000000000000005"},
         {"5", "3", "-2.5e-41", '.', ExactSign::Positive, ""},  // 41 significant digits
+        // the short readings' M with their trailing zeros: the same D, its text without them
+        {"1.000", "1", "1", '.', ExactSign::Negative, "-3"},
+        {"2.50", "-10", "1.20", '.', ExactSign::Positive, "88"},
+        // and where those zeros would take the aligned terms past the words
+        // (10^14 · 10^-24 against 10^0 · 10^20), the numbers without them: 10^20 − 4·10^-10
+        {"1.00000000000000", "1e10", "1e-10", '.', ExactSign::Positive, "9.99999999999999999999999999996E19"},
+        // past 10^19 in words, the lower 19 digits with leading zeros: 10^20 + 1
+        {"-0.25", "1e10", "1", '.', ExactSign::Positive, "1.00000000000000000001E20"},
         {"1", "0.2000000000000000000000000001", "0.01", '.', ExactSign::Positive,
          "4.000000000000000000000000001E-29"},
         {"1", "1.000000000000000000001", "0", '.', ExactSign::Positive, ""},
@@ -107,6 +118,14 @@ TEST(DecideExactDiscriminant, Cases) {
         const ExactDiscriminant general = DecideExactDiscriminant(" " + c.a, " " + c.b, " " + c.c, c.separator);
         EXPECT_STREQ(SignName(general.sign), SignName(c.sign)) << what;
         EXPECT_EQ(general.value, c.value) << what;
+        // The batch's way: the readings its reading kept, the text written
+        // into its room.
+        ShortReadings readings;
+        if (TryReadCoefficients(c.a, c.b, c.c, c.separator, readings).Failed()) continue;
+        char text[kExactTextRoom];
+        const ExactSignAndText written = WriteExactDiscriminant(c.a, c.b, c.c, c.separator, readings, text);
+        EXPECT_STREQ(SignName(written.sign), SignName(c.sign)) << what;
+        EXPECT_EQ(std::string_view(text, written.size), c.value) << what;
     }
 }
 

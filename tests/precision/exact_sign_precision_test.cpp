@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// DecideExactDiscriminant against GMP's rationals: random decimal texts,
+// DecideExactDiscriminant and the batch's WriteExactDiscriminant against
+// GMP's rationals: random decimal texts,
 // many of them with D exactly 0 or a last digit away from it, whose exact
 // value the test knows as it writes them; the sign must be the rational
 // D's, and the exact D's text, where given, read back to the same
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "evaluation/discriminant.h"
 #include "evaluation/exact_discriminant.h"
@@ -137,7 +139,8 @@ TEST(ExactSignPrecision, AgreesWithGmpRationals) {
             }
         }
         const std::string ta = Write(random, a, separator), tb = Write(random, b, separator), tc = Write(random, c, separator);
-        if (TryReadCoefficients(ta, tb, tc, separator).Failed()) continue;
+        ShortReadings readings;
+        if (TryReadCoefficients(ta, tb, tc, separator, readings).Failed()) continue;
         ++compared;
         Rational qa, qb, qc, d, t;
         SetDecimal(qa, a.negative, a.digits, a.exponent);
@@ -154,6 +157,12 @@ TEST(ExactSignPrecision, AgreesWithGmpRationals) {
         const std::string what = ta + " " + tb + " " + tc;
         const ExactSign expected = sign < 0 ? ExactSign::Negative : sign == 0 ? ExactSign::Zero : ExactSign::Positive;
         ASSERT_EQ(static_cast<int>(exact.sign), static_cast<int>(expected)) << what;
+        // The batch's way, from the readings its reading kept, the text
+        // written into its room: the same decision and text.
+        char text[kExactTextRoom];
+        const ExactSignAndText written = WriteExactDiscriminant(ta, tb, tc, separator, readings, text);
+        ASSERT_EQ(static_cast<int>(written.sign), static_cast<int>(expected)) << what;
+        EXPECT_EQ(std::string_view(text, written.size), exact.value) << what;
         // These texts are short enough for the exact D always to be worked out.
         Rational value;
         std::string digits;
