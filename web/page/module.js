@@ -303,12 +303,11 @@ export async function loadModule() {
     if (!at || !writeAsciiText(a, at) || !writeAsciiText(b, at + aSize) || !writeAsciiText(c, at + aSize + bSize)) {
       return answerEvaluation([a, b, c]);
     }
-    const status = module._kvur_solve(aSize, bSize, cSize, false);
-    return status === answered.lineNeeded ? null : answerOf(status);
+    // Without a separator of its own, kvur_solve needs no line.
+    return answerOf(module._kvur_solve(aSize, bSize, cSize, false));
   }
-  // The answer to an evaluation request object by its texts; null where it
-  // goes as its line. Each text is read from the request once, in the
-  // order of its keys' check, as JSON.stringify would read them.
+  // The answer to an evaluation request object by its texts, each read
+  // from it once; null where it goes as its line.
   function answerObject(request) {
     const keys = evaluationKeys(request);
     if (!keys) return null;
