@@ -152,6 +152,7 @@ test('an evaluation request object gets the answer of its line, whatever its key
     { a: '1', b: '2', c: '3', separator: 'e' },
     { a: '1', b: '2', c: '3', separator: '٫' },
     { a: '1', b: '٣', c: '3' },
+    { a: '1', b: '5', c: '6é' },
     { a: 'é', b: '1', c: '\u{1f600}' },
     { a: '1', b: '2', c: '3', separator: '\u{1f600}' },
     { a: '1\n', b: '2', c: '3' },

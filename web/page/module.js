@@ -25,22 +25,19 @@ const loneSurrogate = /[\ud800-\udfff]/gu;
 const escapeLoneSurrogates = (text) =>
   text.isWellFormed() ? text : text.replace(loneSurrogate, (unit) => `\\u${unit.charCodeAt(0).toString(16)}`);
 
-// An evaluation request {a, b, c} (with or without "separator") whose texts
-// go to the module as they are, for the answer that the request line would
-// get; null for any other request, which goes as its line.
-function evaluationTexts(request) {
-  if (typeof request !== 'object' || request === null || Object.getPrototypeOf(request) !== Object.prototype) return null;
-  if ('toJSON' in request) return null;
+// The keys of an evaluation request whose texts go to the module as they
+// are, for the answer that the request line would get: 3 for {a, b, c}, 4
+// with "separator"; 0 for any other request, which goes as its line.
+function evaluationKeys(request) {
+  if (typeof request !== 'object' || request === null || Object.getPrototypeOf(request) !== Object.prototype) return 0;
+  if ('toJSON' in request) return 0;
   const keys = Object.keys(request);
   let separator = false;
   for (const key of keys) {
     if (key === 'separator') separator = true;
-    else if (key !== 'a' && key !== 'b' && key !== 'c') return null;
+    else if (key !== 'a' && key !== 'b' && key !== 'c') return 0;
   }
-  if (keys.length !== (separator ? 4 : 3)) return null;
-  const texts = separator ? [request.a, request.b, request.c, request.separator] : [request.a, request.b, request.c];
-  for (const text of texts) if (typeof text !== 'string') return null;
-  return texts;
+  return keys.length === (separator ? 4 : 3) ? keys.length : 0;
 }
 
 // Texts of at most this many characters, and results of at most this many
@@ -140,14 +137,19 @@ export async function loadModule() {
   // straight into the module's memory, one after another, they skip
   // TextEncoder, which costs more than the evaluation itself for a request
   // of a few dozen bytes. False at the first other character.
-  function writeAscii(texts, at) {
+  function writeAsciiText(text, at) {
     const heap = module.HEAPU8;  // after the call that made room: the memory may have grown
+    for (let i = 0; i < text.length; i++) {
+      const code = text.charCodeAt(i);
+      if (code >= 0x80) return false;
+      heap[at + i] = code;
+    }
+    return true;
+  }
+  function writeAscii(texts, at) {
     for (const text of texts) {
-      for (let i = 0; i < text.length; i++) {
-        const code = text.charCodeAt(i);
-        if (code >= 0x80) return false;
-        heap[at++] = code;
-      }
+      if (!writeAsciiText(text, at)) return false;
+      at += text.length;
     }
     return true;
   }
@@ -214,7 +216,7 @@ export async function loadModule() {
     // line that the browser could not even write out (null) is longer than
     // any: the largest size the module's size_t holds.
     const at = module._kvur_request(text?.length ?? 0xffffffff);
-    if (!at || writeAscii([text], at)) return;
+    if (!at || writeAsciiText(text, at)) return;
     const line = escapeLoneSurrogates(text);
     if (line.length > shortTexts) {
       const bytes = encoder.encode(line);
@@ -289,6 +291,31 @@ export async function loadModule() {
     for (const text of texts) total += text.length;
     return total <= shortTexts ? solved(texts, true) : null;
   }
+  // The request {a, b, c}, the most common, its texts put one after another
+  // as they come, with no array of them made for each answer; by
+  // answerEvaluation where one is not ASCII.
+  function answerCoefficients(a, b, c) {
+    const aSize = a.length;
+    const bSize = b.length;
+    const cSize = c.length;
+    if (aSize + bSize + cSize > shortTexts) return null;
+    const at = module._kvur_input(aSize + bSize + cSize);
+    if (!at || !writeAsciiText(a, at) || !writeAsciiText(b, at + aSize) || !writeAsciiText(c, at + aSize + bSize)) {
+      return answerEvaluation([a, b, c]);
+    }
+    // Without a separator of its own, kvur_solve needs no line.
+    return answerOf(module._kvur_solve(aSize, bSize, cSize, false));
+  }
+  // The answer to an evaluation request object by its texts, each read
+  // from it once; null where it goes as its line.
+  function answerObject(request) {
+    const keys = evaluationKeys(request);
+    if (!keys) return null;
+    const { a, b, c } = request;
+    const separator = keys === 4 ? request.separator : '';
+    if (typeof a !== 'string' || typeof b !== 'string' || typeof c !== 'string' || typeof separator !== 'string') return null;
+    return keys === 3 ? answerCoefficients(a, b, c) : answerEvaluation([a, b, c, separator]);
+  }
 
   return {
     // One request of the batch protocol → the object kvur-cli --batch
@@ -304,8 +331,7 @@ export async function loadModule() {
         putRequestText(request);
         return answerOf(module._kvur_answer());
       }
-      const texts = evaluationTexts(request);
-      const answer = texts && answerEvaluation(texts);
+      const answer = answerObject(request);
       if (answer) return answer;
       if (isUint8Array(request)) {
         putRequestBytes(request, byteLengthOf.call(request));
