@@ -399,10 +399,15 @@ Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
 }
 
-// n as the nearest double or one beside it: only for a first guess.
-double RoughDouble(UInt128 n) {
-    constexpr double kTwo64 = 18446744073709551616.0;
-    return static_cast<double>(n.High()) * kTwo64 + static_cast<double>(n.Low());
+// Only for guesses: conversions between signed numbers and doubles, which
+// the host does without a branch (for unsigned ones it asks the top bit,
+// as likely set as not, and takes a branch).
+// n < 2^63 as the nearest double.
+double SignedDouble(uint64_t n) { return static_cast<double>(static_cast<int64_t>(n)); }
+// The whole part of 0 ≤ x, or 2^63 − 2^10, the largest double below 2^63,
+// where it is larger or no number.
+uint64_t SignedWhole(double x) {
+    return static_cast<uint64_t>(static_cast<int64_t>(x < 0x1p63 ? x : 0x1.fffffffffffffp62));
 }
 
 // √a for a finite a > 0, exact where the root is; ⌊e/2⌋ lies well within
@@ -416,28 +421,55 @@ Extended SquareRootOfNumber(Unpacked a, FloatFlags& flags) {
 
 }  // namespace
 
-// A double's square root gives a first s within some 2^12 of √n, and one
-// linear step, s ± (n − s²)/(2s) in doubles, within a unit or two; both only
-// guesses, as the exact loops after them move s to the whole part whatever
-// the host's double arithmetic gave. So the result does not depend on it.
-WholeRoot WholeSquareRoot(UInt128 n) {
-    constexpr double kTwo64 = 18446744073709551616.0;
+// A double's square root gives a first s within some 2^12 + 2^11 of √n
+// (its argument n's high half, 2^−61 from n, and the root each rounded
+// once, 2^−52 of 2^64; s is halved and doubled to convert as a signed
+// number, and at most 2^64 − 2^11), and one Newton step, s ± |n − s²|/(2s),
+// within 1 + 2^−30 of it: the step's own error, (s − √n)²/(2s), is below
+// 2^−38, the doubles' roundings of the step (2^−50 of at most 2^13, 1/(2s)
+// taken from the double root) some 2^−37, the cut to a whole number below
+// 1. The reciprocal is worked out beside the square, not after it, and the
+// step's sign taken by selection, as n − s² is negative about as often as
+// positive. The loop moves t on until |n − t²| ≤ 2t, which the step nearly
+// always is (only a t within 2^−64 of a unit from √n needs a step more);
+// so the result never depends on the host's double arithmetic, only its
+// speed.
+//
+// Then the nearest whole number R to √n is t, t + 1 or t − 1, chosen by r
+// = n − t² alone: √n lies above t + 1/2 exactly when r > t (n − t² ≥ t + 1
+// > t + 1/4), below t − 1/2 exactly when r ≤ −t (n − t² ≤ −t < −t + 1/4),
+// never on a half (no (t ± 1/2)² is whole); and |r| ≤ 2t keeps √n within t
+// ± 3/2. Rounding up never leaves 64 bits: R = 2^64 would need n > (2^64 −
+// 1/2)², above the largest n, 2^128 − 2^64.
+RoundedRoot RoundedSquareRoot(UInt128 n) {
     constexpr uint64_t kLowest = uint64_t{1} << 63;  // √(2^126)
-    const double estimate = std::sqrt(RoughDouble(n));
-    // Kept within [2^63, 2^64 − 1], where the whole part lies, and every
-    // step below within it too, so that no conversion leaves uint64_t.
-    uint64_t s = estimate >= kTwo64 ? UINT64_MAX : std::max(kLowest, static_cast<uint64_t>(estimate));
-    const UInt128 square = UInt128::Product(s, s);
-    const double twice = 2.0 * static_cast<double>(s);
-    if (square <= n) {
-        s += static_cast<uint64_t>(std::min(RoughDouble(n - square) / twice, static_cast<double>(UINT64_MAX - s)));
-    } else {
-        s -= static_cast<uint64_t>(std::min(RoughDouble(square - n) / twice, static_cast<double>(s - kLowest)));
+    const double estimate = std::sqrt(SignedDouble(n.High() >> 1) * 0x1p65);
+    // Kept within [2^63, 2^64 − 1], where √n lies, and every step below
+    // within it too; halved, so that it converts as a signed number.
+    const uint64_t s = std::max(kLowest, SignedWhole(estimate * 0.5) << 1);
+    const double halfInverse = 0.5 / estimate;
+    const UInt128 difference = n - UInt128::Product(s, s);  // n − s², modulo 2^128
+    const bool below = (difference.High() >> 63) != 0;       // s² > n
+    const UInt128 distance = below ? UInt128{0} - difference : difference;
+    const uint64_t room = below ? s - kLowest : UINT64_MAX - s;
+    const double rough = SignedDouble(distance.High()) * 0x1p64 + SignedDouble(distance.Low() >> 1) * 2;
+    const uint64_t step = std::min(SignedWhole(rough * halfInverse), room);
+    uint64_t t = below ? s - step : s + step;
+    UInt128 r = n - UInt128::Product(t, t);
+    // (t ± 1)² stays within [2^126, 2^128) on the way: n ≥ 2^126 keeps t
+    // from stepping below 2^63, n < 2^128 from stepping past 2^64 − 1.
+    for (;;) {
+        const bool negative = (r.High() >> 63) != 0;
+        const UInt128 magnitude = negative ? UInt128{0} - r : r;
+        if (magnitude <= UInt128{t} << 1) break;
+        t = negative ? t - 1 : t + 1;
+        r = n - UInt128::Product(t, t);
     }
-    while (UInt128::Product(s, s) > n) --s;
-    // s + 1 stays at most 2^64 − 1: n < 2^128 keeps √n below 2^64.
-    while (s != UINT64_MAX && UInt128::Product(s + 1, s + 1) <= n) ++s;
-    return {s, n - UInt128::Product(s, s)};
+    const bool negative = (r.High() >> 63) != 0;
+    const bool up = !negative && r > UInt128{t};
+    const bool down = negative && UInt128{0} - r >= UInt128{t};
+    const uint64_t root = t + static_cast<uint64_t>(up) - static_cast<uint64_t>(down);
+    return {root, UInt128::Product(root, root) == n};
 }
 
 // ---------------------------------------------------------------------------

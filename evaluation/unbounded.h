@@ -115,27 +115,24 @@ inline Unbounded Quotient(Unbounded a, Unbounded b) {
                             digit.quotient, BitsBelowQuotient(digit.remainder, b.significand));
 }
 
-// The whole part s of √n for 2^126 ≤ n < 2^128, and n − s² (extended.cpp).
-struct WholeRoot {
+// The whole number nearest √n for 2^126 ≤ n < 2^128 (never a half), and
+// whether it is √n exactly (extended.cpp).
+struct RoundedRoot {
     uint64_t root;
-    UInt128 remainder;
+    bool exact;
 };
-WholeRoot WholeSquareRoot(UInt128 n);
+RoundedRoot RoundedSquareRoot(UInt128 n);
 
 // √a for a > 0, a = A × 2^(e − 63). With n = A × 2^64 for an odd e and A ×
 // 2^63 for an even one, 2^126 ≤ n < 2^128 and a = n × 2^(e − 63 − 64) or n
-// × 2^(e − 63 − 63), an even power, so √a = √n × 2^(⌊e/2⌋ − 63). The whole
-// part s of √n is the 64-bit significand below √n, and √n lies above s +
-// 1/2 exactly when n − s² > s (n − s² ≥ s + 1 > s + 1/4; never a tie, as (s
-// + 1/2)² is no whole number). Rounding up never carries out: s + 1 = 2^64
-// would need n > (2^64 − 1)² + 2^64 − 1 = 2^128 − 2^64, the largest n.
-// inexact: whether the root is not exact.
+// × 2^(e − 63 − 63), an even power, so √a = √n × 2^(⌊e/2⌋ − 63), and the
+// whole number nearest √n, in [2^63, 2^64), is its 64-bit significand
+// rounded to nearest. inexact: whether the root is not exact.
 inline Unbounded SquareRootOfMagnitude(Unbounded a, bool& inexact) {
     const bool odd = (a.exponent & 1) != 0;
-    const WholeRoot whole = WholeSquareRoot(UInt128::FromHalves(a.significand, 0) >> (odd ? 0 : 1));
-    inexact = whole.remainder != 0;
-    const bool up = whole.remainder > UInt128{whole.root};
-    return {false, (a.exponent - (odd ? 1 : 0)) / 2, whole.root + (up ? 1 : 0)};
+    const RoundedRoot rounded = RoundedSquareRoot(UInt128::FromHalves(a.significand, 0) >> (odd ? 0 : 1));
+    inexact = !rounded.exact;
+    return {false, (a.exponent - (odd ? 1 : 0)) / 2, rounded.root};
 }
 
 // The double nearest a value of the normal doubles' range that stays
