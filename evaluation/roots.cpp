@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/roots.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -93,22 +94,28 @@ bool IsNormalDouble(double x) {
     return biased - 1 < 0x7fe;  // 1 … 2046; 0 wraps round
 }
 
-bool RoundUnboundedRoot(Unbounded x, double& root) {
+// RoundRoot of the packed value; the normal doubles' range inline, the
+// rest (overflow, subnormal roots) by the general rounding.
+[[gnu::always_inline]] inline bool RoundUnboundedRoot(Unbounded x, double& root) {
     bool inexact = false;
     return TryNormalDouble(x, root, inexact) || RoundRoot(ExtendedFromUnbounded(x), root);
 }
 
+// The roots of `kind` from their values, as MakeRoots, for One and Complex.
 Roots MakeUnboundedRoots(RootKind kind, Unbounded first, Unbounded second, int count) {
     Roots roots{kind, {}, count, false};
     const bool finite = RoundUnboundedRoot(first, roots.x[0]) && (count < 2 || RoundUnboundedRoot(second, roots.x[1]));
     if (!finite) return {kind, {}, 0, true};
-    // Smaller first, by a selection, not a branch: either root is the
-    // smaller about as often.
-    const double x0 = roots.x[0], x1 = roots.x[1];
-    const bool swap = kind == RootKind::Two && x1 < x0;
-    roots.x[0] = swap ? x1 : x0;
-    roots.x[1] = swap ? x0 : x1;
     return roots;
+}
+
+// Two roots, smaller first, by minsd and maxsd rather than a branch, as
+// either is the smaller about as often: the same as MakeRoots' swap, as
+// neither is a NaN and a zero root is +0.
+Roots MakeTwoRoots(Unbounded first, Unbounded second) {
+    double x0 = 0, x1 = 0;
+    if (!RoundUnboundedRoot(first, x0) || !RoundUnboundedRoot(second, x1)) return {RootKind::Two, {}, 0, true};
+    return {RootKind::Two, {std::min(x0, x1), std::max(x0, x1)}, 2, false};
 }
 
 Unbounded Twice(Unbounded x) { return {x.negative, x.exponent + 1, x.significand}; }
@@ -121,8 +128,7 @@ Roots NormalRoots(const Coefficients& coefficients, double d, Extended exact) {
     if (d > 0) {
         const Unbounded sum = SumOfMagnitudes(b, SquareRootOfMagnitude(UnboundedFromNormal(exact), inexact));
         const Unbounded q{!b.negative, sum.exponent - 1, sum.significand};
-        return MakeUnboundedRoots(RootKind::Two, Quotient(q, a),
-                                  Quotient(UnboundedFromNormalDouble(coefficients.c), q), 2);
+        return MakeTwoRoots(Quotient(q, a), Quotient(UnboundedFromNormalDouble(coefficients.c), q));
     }
     const Unbounded axis = Quotient({!b.negative, b.exponent, b.significand}, Twice(a));
     if (d < 0) {
