@@ -585,11 +585,7 @@ double DoubleFromExtended(Extended x, FloatFlags& flags) {
     if (u.kind == Kind::Zero) return PackDouble({u.negative, 0, 0});
     // A normal double that stays finite whatever the rounding, as
     // RoundToFormat would round it.
-    double d = 0;
-    if (bool inexact = false; TryNormalDouble({u.negative, u.exponent, u.significand}, d, inexact)) {
-        flags.inexact = flags.inexact || inexact;
-        return d;
-    }
+    if (double d = 0; TryNormalDouble({u.negative, u.exponent, u.significand}, d, flags)) return d;
     return PackDouble(
         RoundToFormat(u.negative, u.exponent, UInt128{u.significand} << 64, kDoubleFormat, flags));
 }

@@ -97,8 +97,8 @@ bool IsNormalDouble(double x) {
 // RoundRoot of the packed value; the normal doubles' range inline, the
 // rest (overflow, subnormal roots) by the general rounding.
 [[gnu::always_inline]] inline bool RoundUnboundedRoot(Unbounded x, double& root) {
-    bool inexact = false;
-    return TryNormalDouble(x, root, inexact) || RoundRoot(ExtendedFromUnbounded(x), root);
+    FloatFlags flags;
+    return TryNormalDouble(x, root, flags) || RoundRoot(ExtendedFromUnbounded(x), root);
 }
 
 // The roots of `kind` from their values, as MakeRoots, for One and Complex.

@@ -138,15 +138,15 @@ inline Unbounded SquareRootOfMagnitude(Unbounded a, bool& inexact) {
 // The double nearest a value of the normal doubles' range that stays
 // finite whatever the rounding (biased exponent 1 … 2045): the 53 high
 // bits, rounded by the 11 below them; false, and d untouched, for any
-// other. inexact: whether bits were cut off.
-inline bool TryNormalDouble(Unbounded x, double& d, bool& inexact) {
+// other; inexact where bits were cut off.
+inline bool TryNormalDouble(Unbounded x, double& d, FloatFlags& flags) {
     const int biased = x.exponent + 1023;
     if (biased < 1 || biased >= 0x7ff - 1) return false;
     constexpr int kDropped = 64 - 53;
     uint64_t kept = x.significand >> kDropped;
     const uint64_t rest = x.significand & ((uint64_t{1} << kDropped) - 1);
     RoundUpByRest(kept, rest, uint64_t{1} << (kDropped - 1));
-    inexact = rest != 0;
+    flags.inexact = flags.inexact || rest != 0;
     // A carry to 2^53 moves into the exponent field by itself.
     d = std::bit_cast<double>((x.negative ? uint64_t{1} << 63 : 0) + (static_cast<uint64_t>(biased - 1) << 52) + kept);
     return true;

@@ -68,15 +68,15 @@ TEST(UnboundedSteps, RoundToDoublesAsDoubleFromExtended) {
         FloatFlags flags = NoFlags();
         const double general = DoubleFromExtended(ExtendedFromUnbounded(x), flags);
         double d = 0;
-        bool inexact = false;
-        if (!TryNormalDouble(x, d, inexact)) {
+        FloatFlags fastFlags = NoFlags();
+        if (!TryNormalDouble(x, d, fastFlags)) {
             // Only where the double is subnormal, zero, the largest binade or beyond.
             EXPECT_TRUE(x.exponent < -1022 || x.exponent >= 1023) << i;
             continue;
         }
         ++taken;
         ASSERT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(general)) << i;
-        ASSERT_EQ(inexact, flags.inexact) << i;
+        ASSERT_EQ(fastFlags, flags) << i;
     }
     EXPECT_GT(taken, 300000);
 }
