@@ -7,6 +7,7 @@
 
 #include "evaluation/ties_to_even.h"
 #include "evaluation/uint128.h"
+#include "evaluation/unbounded.h"
 
 namespace kvur {
 namespace {
@@ -116,13 +117,6 @@ Rounded RoundToFormat(bool negative, int exponent, UInt128 significand,
 
 Extended PackExtended(Rounded r) {
     return {static_cast<uint16_t>((r.negative ? 0x8000 : 0) | r.biasedExponent), r.significand};
-}
-
-// kept rounded by rest; true when a carry leaves kept all zeros.
-bool RoundUpByRest(uint64_t& kept, uint64_t rest, uint64_t half) {
-    const uint64_t increment = RoundingIncrement(kept, rest, half);
-    kept += increment;
-    return (increment & static_cast<uint64_t>(kept == 0)) != 0;
 }
 
 // RoundToFormat for the extended format, out of line, so that the common
@@ -287,18 +281,6 @@ Extended AddMagnitudes(Unpacked a, Unpacked b, bool subtract, FloatFlags& flags)
     return RoundToExtended(a.negative, a.exponent + 1, sum, flags);
 }
 
-// The bits below a quotient digit q of A × 2^s = q × B + remainder, for s ≥
-// 63 and A, B with their top bits set, as RoundToFormat reads them: bit 63
-// is the first bit of remainder / B, bit 0 a sticky bit for the bits after
-// it. Those are never all zero when the remainder is not: remainder / B = 1/2
-// would make A × 2^(s + 1) = B × (2q + 1), a multiple of 2^64 from B < 2^64
-// and an odd number. So the true bits and these round alike at any place
-// from bit 64 up.
-uint64_t BitsBelowQuotient(uint64_t remainder, uint64_t divisor) {
-    // remainder > divisor − remainder, without the overflow of 2 × remainder
-    return (static_cast<uint64_t>(remainder > divisor - remainder) << 63) | static_cast<uint64_t>(remainder != 0);
-}
-
 // a / b for finite nonzero a and b, by one 64-bit quotient digit: the
 // significand A of a, shifted 63 places up when A ≥ B (B that of b) and 64
 // when A < B, divided by B gives q in [2^63, 2^64), a full 64-bit
@@ -417,62 +399,78 @@ Extended AddNumbers(Unpacked a, Unpacked b, FloatFlags& flags) {
     return PropagateNaNOr(a, b, flags, [&](Unpacked, Unpacked) { return AddAny(a, Negate(b), flags); });
 }
 
-// n as the nearest double or one beside it: only for a first guess.
-double RoughDouble(UInt128 n) {
-    constexpr double kTwo64 = 18446744073709551616.0;
-    return static_cast<double>(n.High()) * kTwo64 + static_cast<double>(n.Low());
+// Only for guesses: conversions between signed numbers and doubles, which
+// the host does without a branch (for unsigned ones it asks the top bit,
+// as likely set as not, and takes a branch).
+// n < 2^63 as the nearest double.
+double SignedDouble(uint64_t n) { return static_cast<double>(static_cast<int64_t>(n)); }
+// The whole part of 0 ≤ x, or 2^63 − 2^10, the largest double below 2^63,
+// where it is larger or no number.
+uint64_t SignedWhole(double x) {
+    return static_cast<uint64_t>(static_cast<int64_t>(x < 0x1p63 ? x : 0x1.fffffffffffffp62));
 }
 
-// The whole part s of √n for 2^126 ≤ n < 2^128, and n − s². A double's
-// square root gives a first s within some 2^12 of √n, and one linear step,
-// s ± (n − s²)/(2s) in doubles, within a unit or two; both only guesses,
-// as the exact loops after them move s to the whole part whatever the
-// host's double arithmetic gave. So the result does not depend on it.
-struct WholeRoot {
-    uint64_t root;
-    UInt128 remainder;
-};
-
-WholeRoot WholeSquareRoot(UInt128 n) {
-    constexpr double kTwo64 = 18446744073709551616.0;
-    constexpr uint64_t kLowest = uint64_t{1} << 63;  // √(2^126)
-    const double estimate = std::sqrt(RoughDouble(n));
-    // Kept within [2^63, 2^64 − 1], where the whole part lies, and every
-    // step below within it too, so that no conversion leaves uint64_t.
-    uint64_t s = estimate >= kTwo64 ? UINT64_MAX : std::max(kLowest, static_cast<uint64_t>(estimate));
-    const UInt128 square = UInt128::Product(s, s);
-    const double twice = 2.0 * static_cast<double>(s);
-    if (square <= n) {
-        s += static_cast<uint64_t>(std::min(RoughDouble(n - square) / twice, static_cast<double>(UINT64_MAX - s)));
-    } else {
-        s -= static_cast<uint64_t>(std::min(RoughDouble(square - n) / twice, static_cast<double>(s - kLowest)));
-    }
-    while (UInt128::Product(s, s) > n) --s;
-    // s + 1 stays at most 2^64 − 1: n < 2^128 keeps √n below 2^64.
-    while (s != UINT64_MAX && UInt128::Product(s + 1, s + 1) <= n) ++s;
-    return {s, n - UInt128::Product(s, s)};
-}
-
-// √a for a finite a > 0, a = A × 2^(e − 63). With n = A × 2^64 for an odd
-// e and A × 2^63 for an even one, 2^126 ≤ n < 2^128 and a = n × 2^(e − 63
-// − 64) or n × 2^(e − 63 − 63), an even power, so √a = √n × 2^(⌊e/2⌋ − 63).
-// The whole part s of √n is the 64-bit significand below √n, and √n lies
-// above s + 1/2 exactly when n − s² > s (n − s² ≥ s + 1 > s + 1/4; never a
-// tie, as (s + 1/2)² is no whole number). Rounding up never carries out:
-// s + 1 = 2^64 would need n > (2^64 − 1)² + 2^64 − 1 = 2^128 − 2^64, the
-// largest n. ⌊e/2⌋ lies well within the range (subnormals too): never an
-// overflow, never tiny.
+// √a for a finite a > 0, exact where the root is; ⌊e/2⌋ lies well within
+// the range (subnormals too): never an overflow, never tiny.
 Extended SquareRootOfNumber(Unpacked a, FloatFlags& flags) {
-    const bool odd = (a.exponent & 1) != 0;
-    const UInt128 n = UInt128::FromHalves(a.significand, 0) >> (odd ? 0 : 1);
-    const WholeRoot whole = WholeSquareRoot(n);
-    const bool up = whole.remainder > UInt128{whole.root};
-    flags.inexact = flags.inexact || whole.remainder != 0;
-    const int exponent = (a.exponent - (odd ? 1 : 0)) / 2;
-    return {static_cast<uint16_t>(exponent + kExtendedBias), whole.root + (up ? 1 : 0)};
+    bool inexact = false;
+    const Unbounded root = SquareRootOfMagnitude({false, a.exponent, a.significand}, inexact);
+    flags.inexact = flags.inexact || inexact;
+    return ExtendedFromUnbounded(root);
 }
 
 }  // namespace
+
+// A double's square root gives a first s within some 2^12 + 2^11 of √n
+// (its argument n's high half, 2^−61 from n, and the root each rounded
+// once, 2^−52 of 2^64; s is halved and doubled to convert as a signed
+// number, and at most 2^64 − 2^11), and one Newton step, s ± |n − s²|/(2s),
+// within 1 + 2^−30 of it: the step's own error, (s − √n)²/(2s), is below
+// 2^−38, the doubles' roundings of the step (2^−50 of at most 2^13, 1/(2s)
+// taken from the double root) some 2^−37, the cut to a whole number below
+// 1. The reciprocal is worked out beside the square, not after it, and the
+// step's sign taken by selection, as n − s² is negative about as often as
+// positive. The loop moves t on until |n − t²| ≤ 2t, which the step nearly
+// always is (only a t within 2^−64 of a unit from √n needs a step more);
+// so the result never depends on the host's double arithmetic, only its
+// speed.
+//
+// Then the nearest whole number R to √n is t, t + 1 or t − 1, chosen by r
+// = n − t² alone: √n lies above t + 1/2 exactly when r > t (n − t² ≥ t + 1
+// > t + 1/4), below t − 1/2 exactly when r ≤ −t (n − t² ≤ −t < −t + 1/4),
+// never on a half (no (t ± 1/2)² is whole); and |r| ≤ 2t keeps √n within t
+// ± 3/2. Rounding up never leaves 64 bits: R = 2^64 would need n > (2^64 −
+// 1/2)², above the largest n, 2^128 − 2^64.
+RoundedRoot RoundedSquareRoot(UInt128 n) {
+    constexpr uint64_t kLowest = uint64_t{1} << 63;  // √(2^126)
+    const double estimate = std::sqrt(SignedDouble(n.High() >> 1) * 0x1p65);
+    // Kept within [2^63, 2^64 − 1], where √n lies, and every step below
+    // within it too; halved, so that it converts as a signed number.
+    const uint64_t s = std::max(kLowest, SignedWhole(estimate * 0.5) << 1);
+    const double halfInverse = 0.5 / estimate;
+    const UInt128 difference = n - UInt128::Product(s, s);  // n − s², modulo 2^128
+    const bool below = (difference.High() >> 63) != 0;       // s² > n
+    const UInt128 distance = below ? UInt128{0} - difference : difference;
+    const uint64_t room = below ? s - kLowest : UINT64_MAX - s;
+    const double rough = SignedDouble(distance.High()) * 0x1p64 + SignedDouble(distance.Low() >> 1) * 2;
+    const uint64_t step = std::min(SignedWhole(rough * halfInverse), room);
+    uint64_t t = below ? s - step : s + step;
+    UInt128 r = n - UInt128::Product(t, t);
+    // (t ± 1)² stays within [2^126, 2^128) on the way: n ≥ 2^126 keeps t
+    // from stepping below 2^63, n < 2^128 from stepping past 2^64 − 1.
+    for (;;) {
+        const bool negative = (r.High() >> 63) != 0;
+        const UInt128 magnitude = negative ? UInt128{0} - r : r;
+        if (magnitude <= UInt128{t} << 1) break;
+        t = negative ? t - 1 : t + 1;
+        r = n - UInt128::Product(t, t);
+    }
+    const bool negative = (r.High() >> 63) != 0;
+    const bool up = !negative && r > UInt128{t};
+    const bool down = negative && UInt128{0} - r >= UInt128{t};
+    const uint64_t root = t + static_cast<uint64_t>(up) - static_cast<uint64_t>(down);
+    return {root, UInt128::Product(root, root) == n};
+}
 
 // ---------------------------------------------------------------------------
 // Public operations
@@ -585,19 +583,9 @@ double DoubleFromExtended(Extended x, FloatFlags& flags) {
         return PackDouble({u.negative, kDoubleFormat.maxExponent, source.significand >> 11});
     }
     if (u.kind == Kind::Zero) return PackDouble({u.negative, 0, 0});
-    // A normal double that stays finite whatever the rounding: the 53 high
-    // bits, rounded by the 11 below them, as RoundToFormat would.
-    if (const int biased = u.exponent + kDoubleFormat.bias; biased >= 1 && biased < kDoubleFormat.maxExponent - 1) {
-        constexpr int kDropped = 64 - 53;
-        uint64_t kept = u.significand >> kDropped;
-        const uint64_t rest = u.significand & ((uint64_t{1} << kDropped) - 1);
-        RoundUpByRest(kept, rest, uint64_t{1} << (kDropped - 1));
-        flags.inexact = flags.inexact || rest != 0;
-        // A carry to 2^53 moves into the exponent field by itself.
-        const uint64_t bits = (u.negative ? uint64_t{1} << 63 : 0) +
-                              (static_cast<uint64_t>(biased - 1) << 52) + kept;
-        return std::bit_cast<double>(bits);
-    }
+    // A normal double that stays finite whatever the rounding, as
+    // RoundToFormat would round it.
+    if (double d = 0; TryNormalDouble({u.negative, u.exponent, u.significand}, d, flags)) return d;
     return PackDouble(
         RoundToFormat(u.negative, u.exponent, UInt128{u.significand} << 64, kDoubleFormat, flags));
 }

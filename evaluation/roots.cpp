@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "evaluation/roots.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "evaluation/extended.h"
+#include "evaluation/unbounded.h"
 
 namespace kvur {
 namespace {
@@ -65,6 +69,76 @@ Roots ComplexRoots(Extended a, Extended b, Extended d) {
     return MakeRoots(RootKind::Complex, Axis(a, b, flags), imaginary, 2);
 }
 
+// ---------------------------------------------------------------------------
+// The same chain for a, b and c normal doubles (the usual case), on values
+// unpacked once: each step of the general path above, the same rounding to
+// 64 bits, without its questions, as none of them can have another answer.
+// With a normal double's magnitude in [2^−1022, 2^1024):
+// - b² in [2^−2044, 2^2048) and 4ac in [2^−2042, 2^2050), so D < 2^2051; both
+//   rounded products are multiples of 2^−2148 (the product of two doubles'
+//   last places), and so is their difference: a nonzero D ≥ 2^−2148;
+// - √|D| in [2^−1074, 2^1026); |b| + √D in [2^−1022, 2^1027), q half of
+//   it, in [2^−1023, 2^1026) (the exponent one down: exact);
+// - q/a and c/q in (2^−2048, 2^2048); 2a in [2^−1021, 2^1025), so −b/(2a)
+//   in (2^−2047, 2^2046) and √−D/(2|a|) in (2^−2099, 2^2047).
+// Every value, before and after its rounding (which carries at most one
+// binade up), lies within 2^±2100, far inside the extended normal range
+// (2^−16382 to 2^16384): none is zero, subnormal, tiny or infinite, none
+// overflows, and the general operations, given the same operands, round
+// exactly as these steps do. Only the roots' rounding to doubles meets the
+// doubles' edges (overflow, subnormal roots): from the extended value, by
+// the general rounding, where TryNormalDouble does not apply.
+
+bool IsNormalDouble(double x) {
+    const uint64_t biased = (std::bit_cast<uint64_t>(x) >> 52) & 0x7ff;
+    return biased - 1 < 0x7fe;  // 1 … 2046; 0 wraps round
+}
+
+// RoundRoot of the packed value; the normal doubles' range inline, the
+// rest (overflow, subnormal roots) by the general rounding.
+[[gnu::always_inline]] inline bool RoundUnboundedRoot(Unbounded x, double& root) {
+    FloatFlags flags;
+    return TryNormalDouble(x, root, flags) || RoundRoot(ExtendedFromUnbounded(x), root);
+}
+
+// The roots of `kind` from their values, as MakeRoots, for One and Complex.
+Roots MakeUnboundedRoots(RootKind kind, Unbounded first, Unbounded second, int count) {
+    Roots roots{kind, {}, count, false};
+    const bool finite = RoundUnboundedRoot(first, roots.x[0]) && (count < 2 || RoundUnboundedRoot(second, roots.x[1]));
+    if (!finite) return {kind, {}, 0, true};
+    return roots;
+}
+
+// Two roots, smaller first, by minsd and maxsd rather than a branch, as
+// either is the smaller about as often: the same as MakeRoots' swap, as
+// neither is a NaN and a zero root is +0.
+Roots MakeTwoRoots(Unbounded first, Unbounded second) {
+    double x0 = 0, x1 = 0;
+    if (!RoundUnboundedRoot(first, x0) || !RoundUnboundedRoot(second, x1)) return {RootKind::Two, {}, 0, true};
+    return {RootKind::Two, {std::min(x0, x1), std::max(x0, x1)}, 2, false};
+}
+
+Unbounded Twice(Unbounded x) { return {x.negative, x.exponent + 1, x.significand}; }
+
+// FindRoots' quadratic cases for a, b, c normal, D = b² − 4ac with d's sign.
+Roots NormalRoots(const Coefficients& coefficients, double d, Extended exact) {
+    const Unbounded a = UnboundedFromNormalDouble(coefficients.a);
+    const Unbounded b = UnboundedFromNormalDouble(coefficients.b);
+    bool inexact = false;
+    if (d > 0) {
+        const Unbounded sum = SumOfMagnitudes(b, SquareRootOfMagnitude(UnboundedFromNormal(exact), inexact));
+        const Unbounded q{!b.negative, sum.exponent - 1, sum.significand};
+        return MakeTwoRoots(Quotient(q, a), Quotient(UnboundedFromNormalDouble(coefficients.c), q));
+    }
+    const Unbounded axis = Quotient({!b.negative, b.exponent, b.significand}, Twice(a));
+    if (d < 0) {
+        const Unbounded imaginary =
+            Quotient(SquareRootOfMagnitude(UnboundedFromNormal(exact), inexact), Twice({false, a.exponent, a.significand}));
+        return MakeUnboundedRoots(RootKind::Complex, axis, imaginary, 2);
+    }
+    return MakeUnboundedRoots(RootKind::One, axis, {}, 1);
+}
+
 }  // namespace
 
 std::string_view RootKindName(RootKind kind) {
@@ -86,6 +160,13 @@ Roots FindRoots(const Coefficients& coefficients, double d) {
 // The values from D before its rounding to a double, which has the same
 // sign as d.
 Roots FindRoots(const Coefficients& coefficients, double d, Extended exact) {
+    if (IsNormalDouble(coefficients.a) && IsNormalDouble(coefficients.b) && IsNormalDouble(coefficients.c)) {
+        return NormalRoots(coefficients, d, exact);
+    }
+    return FindRootsInGeneralSteps(coefficients, d, exact);
+}
+
+Roots FindRootsInGeneralSteps(const Coefficients& coefficients, double d, Extended exact) {
     const Extended a = ExtendedFromDouble(coefficients.a);
     const Extended b = ExtendedFromDouble(coefficients.b);
     if (IsZero(a)) return LinearRoots(b, ExtendedFromDouble(coefficients.c));

@@ -42,6 +42,11 @@ Roots FindRoots(const Coefficients& coefficients, double d);
 // The same from D in extended before its rounding to d, where the caller
 // has it (TryComputeDiscriminant's): the roots' values start from it.
 Roots FindRoots(const Coefficients& coefficients, double d, Extended extendedD);
+// FindRoots by the general operations of extended.h for any coefficients,
+// zeros, subnormals and infinities too. FindRoots takes it where a, b or c
+// is no normal double; for the rest it runs the same steps on values
+// unpacked once (unbounded.h), which the tests hold to this.
+Roots FindRootsInGeneralSteps(const Coefficients& coefficients, double d, Extended extendedD);
 
 // The parabola's vertex: x = -b/(2a), y = c - b·b/(4a), in extended,
 // rounded to doubles; overflow as in Roots (then x, y are 0), and for

@@ -4,6 +4,9 @@
 // - in this process, AppendAnswer on LINES usual requests with the key
 //   against the same requests without it, rounds of both in turn, and the
 //   ratio of the medians (the goal: at most 1.5);
+// - FindRoots on the same requests' coefficients against the general
+//   steps it shortens for normal ones (FindRootsInGeneralSteps), rounds of
+//   both in turn, the ratio of the medians;
 // - given another build's kvur-cli (BEFORE, e.g. one of the main branch),
 //   kvur-cli --batch --jobs 1 of this build against it on the requests
 //   without the key, runs in turn, the ratio of the medians (the goal:
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +29,9 @@
 
 #include "answer/answer.h"
 #include "answer/text_sink.h"
+#include "evaluation/discriminant.h"
+#include "evaluation/extended.h"
+#include "evaluation/roots.h"
 
 extern char** environ;
 
@@ -77,6 +84,26 @@ double AnswerAll(const std::vector<std::string>& lines, ReusedSink& sink) {
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// What FindRoots is handed for a request: its coefficients, D as a double
+// and in extended.
+struct RootsInput {
+    kvur::Coefficients coefficients;
+    double d;
+    kvur::Extended extended;
+};
+
+// The seconds find(input) takes for all inputs; the roots' bits summed
+// into sum, so that none is left out.
+template <class Find>
+double FindAll(const std::vector<RootsInput>& inputs, Find find, std::uint64_t& sum) {
+    const auto start = std::chrono::steady_clock::now();
+    for (const RootsInput& input : inputs) {
+        const kvur::Roots roots = find(input);
+        sum += std::bit_cast<std::uint64_t>(roots.x[0]) ^ std::bit_cast<std::uint64_t>(roots.x[1]);
+    }
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
 // kvur-cli --batch --jobs 1 < input > /dev/null, its wall time.
 double RunBatch(const std::string& program, const std::string& input) {
     posix_spawn_file_actions_t files;
@@ -116,11 +143,17 @@ int main(int argc, char** argv) {
     Random random;
     std::vector<std::string> plain, roots;
     std::string input;
+    std::vector<RootsInput> rootsInputs;
     for (long i = 0; i < count; ++i) {
         const std::string a = Coefficient(random), b = Coefficient(random), c = Coefficient(random);
         plain.push_back(R"({"a":")" + a + R"(","b":")" + b + R"(","c":")" + c + R"("})");
         roots.push_back(plain.back().substr(0, plain.back().size() - 1) + R"(,"roots":true})");
         input += plain.back() + '\n';
+        const auto coefficients = kvur::TryReadCoefficients(a, b, c, '.');
+        if (coefficients.Failed()) continue;
+        kvur::Extended extended;
+        const auto d = kvur::TryComputeDiscriminant(coefficients.Value(), extended);
+        if (!d.Failed()) rootsInputs.push_back({coefficients.Value(), d.Value(), extended});
     }
     std::vector<double> without, with;
     ReusedSink plainSink, rootsSink;
@@ -133,6 +166,26 @@ int main(int argc, char** argv) {
                 "(goal ≤ 1.5)\n",
                 cpu, count, Median(without) / static_cast<double>(count) * 1e6,
                 Median(with) / static_cast<double>(count) * 1e6, ratio);
+
+    std::vector<double> fast, general;
+    std::uint64_t fastSum = 0, generalSum = 0;
+    for (int round = 0; round < 9; ++round) {
+        fast.push_back(FindAll(rootsInputs, [](const RootsInput& in) {
+            return kvur::FindRoots(in.coefficients, in.d, in.extended);
+        }, fastSum));
+        general.push_back(FindAll(rootsInputs, [](const RootsInput& in) {
+            return kvur::FindRootsInGeneralSteps(in.coefficients, in.d, in.extended);
+        }, generalSum));
+    }
+    if (fastSum != generalSum) {
+        std::fprintf(stderr, "FindRoots and its general steps gave other roots\n");
+        return 1;
+    }
+    const auto perCall = [&rootsInputs](const std::vector<double>& times) {
+        return Median(times) / static_cast<double>(rootsInputs.size()) * 1e9;
+    };
+    std::printf("FindRoots %.1f ns a call, its general steps %.1f ns, ratio %.2f\n", perCall(fast), perCall(general),
+                Median(fast) / Median(general));
 
     if (argc > 2) {
         char path[] = "/tmp/kvur-roots-bench.XXXXXX";
