@@ -57,6 +57,10 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
+// The window as its widgets draw it now: not the screen, which on a busy
+// machine shows the last repaint some events late.
+QImage Drawn(QWidget& window) { return window.grab().toImage(); }
+
 Snapshot Take(const TForm1& form) {
     return {form.Edit1->text(), form.Edit2->text(),    form.Edit3->text(),
             form.report()->caption(), form.verdict()->caption(), QApplication::focusWidget(),
@@ -263,7 +267,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         Form1->Button1->setFocus(Qt::TabFocusReason);
         const Snapshot before = Take(*Form1);
-        const QImage drawn = GrabWindow(*Form1);
+        const QImage drawn = Drawn(*Form1);
         PressRootsKeys(Form1->Button1);
         QTRY_VERIFY(Shown() != nullptr);
         CloseRootsWindow();
@@ -271,7 +275,7 @@ private slots:
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QCOMPARE(Take(*Form1), before);
-        QCOMPARE(GrabWindow(*Form1), drawn);
+        QCOMPARE(Drawn(*Form1), drawn);
     }
 
     // The plot's inks contrast with its background in a dark scheme, a link
