@@ -160,8 +160,14 @@ class ParallelBatch {
 public:
     // A block a job being answered, and two answered ahead of an older one
     // that takes longer: more slots held more memory and gained nothing.
-    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
-        : settings_(settings), reader_(reader), out_(out), stop_(stop), ring_(std::size_t{settings.jobs} + 2) {
+    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop,
+                  PieceWatch* watch)
+        : settings_(settings),
+          reader_(reader),
+          out_(out),
+          stop_(stop),
+          watch_(watch),
+          ring_(std::size_t{settings.jobs} + 2) {
         givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
     ParallelBatch(const ParallelBatch&) = delete;
@@ -389,6 +395,9 @@ private:
         Piece& piece = slot.pieces[claim.piece];
         answer::TextSink& out = claim.second ? piece.secondAnswers : piece.answers;
         out.Empty();
+        if (watch_ != nullptr) {
+            watch_->Claimed(claim.block, claim.piece, claim.second);
+        }
         std::exception_ptr failure;
         try {
             AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_, piece.done);
@@ -403,7 +412,11 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (piece.done.exchange(true, std::memory_order_acq_rel)) {
+        const bool first = !piece.done.exchange(true, std::memory_order_acq_rel);
+        if (watch_ != nullptr) {
+            watch_->Ended(claim.block, claim.piece, claim.second, first);
+        }
+        if (!first) {
             return true;  // the other thread ended first
         }
         piece.held = &out;
@@ -556,6 +569,7 @@ private:
     BlockReader& reader_;  // used by the thread at the input
     Output& out_;          // used by the thread that is writing
     BatchStop& stop_;
+    PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
@@ -575,10 +589,10 @@ private:
 
 }  // namespace
 
-void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
+void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop, PieceWatch* watch) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch(settings, reader, out, stop).Run();
+        ParallelBatch(settings, reader, out, stop, watch).Run();
     } else {
         AnswerInOrder(reader, out, settings, stop);
     }
