@@ -70,15 +70,17 @@ void SetThreadStack() {
 }
 
 // The lines of block from begin to end in order, each answer and its '\n'
-// appended to out; once the stop is requested, or done is set (another
-// thread answered them), no further answer is begun.
-// The one place where the batch answers.
+// appended to out; once the stop is requested, or answeredElsewhere()
+// (another thread gave them their answers), no further answer is begun.
+// The one place where the batch answers. A template, so that one job,
+// whose lines no other thread answers, asks nothing more a line than the
+// stop: 5 instructions of some 2 990 a line (callgrind).
+template <typename AnsweredElsewhere>
 void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const BatchSettings& settings,
-                 answer::TextSink& out, const BatchStop& stop, const std::atomic<bool>& done) {
+                 answer::TextSink& out, const BatchStop& stop, AnsweredElsewhere answeredElsewhere) {
     const std::string_view lines = block.Lines().substr(0, end);
     auto tooLong = std::lower_bound(block.tooLong.begin(), block.tooLong.end(), begin);
-    for (std::size_t start = begin;
-         start < lines.size() && !stop.Requested() && !done.load(std::memory_order_relaxed);) {
+    for (std::size_t start = begin; start < lines.size() && !stop.Requested() && !answeredElsewhere();) {
         const std::size_t lineEnd = lines.find('\n', start);
         const std::string_view line = lines.substr(start, lineEnd - start);
         if (tooLong != block.tooLong.end() && *tooLong == start) {
@@ -95,8 +97,7 @@ void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const B
 }
 
 void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
-    const std::atomic<bool> notDone{false};
-    AnswerLines(block, 0, block.size, settings, out, stop, notDone);
+    AnswerLines(block, 0, block.size, settings, out, stop, [] { return false; });
 }
 
 void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settings, const BatchStop& stop) {
@@ -400,7 +401,8 @@ private:
         }
         std::exception_ptr failure;
         try {
-            AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_, piece.done);
+            AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_,
+                        [&piece] { return piece.done.load(std::memory_order_relaxed); });
         } catch (const std::bad_alloc&) {
             if (claim.second) {
                 return true;  // the piece's first thread answers it
