@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -68,6 +69,68 @@ void SetThreadStack() {
     }
     pthread_attr_destroy(&attributes);
 }
+
+// Where the helpers start. A thread that the kernel queues behind its
+// creator, on the creator's CPU, may wait there for the next balancing of
+// the CPUs' loads: 2 to 5 ms were measured, all three helpers of four jobs
+// at once, a tenth of the benchmark's 10^6 requests on four CPUs. So each
+// starts on a CPU of its own of those the batch may use, and first thing
+// takes them all back (Widen), so that it can leave one that another
+// process takes.
+class StartingCpus {
+public:
+    StartingCpus() {
+        CPU_ZERO(&allowed_);
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
+            return;  // more CPUs than a cpu_set_t holds: the kernel places them
+        }
+        const int here = sched_getcpu();
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(static_cast<std::size_t>(cpu), &allowed_) && cpu != here) {
+                others_.push_back(cpu);
+            }
+        }
+    }
+
+    // For the thread started next (std::thread's default attributes): the
+    // helper's CPU.
+    void Next(unsigned helper) const {
+        if (others_.empty()) {
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<std::size_t>(others_[(helper - 1) % others_.size()]), &one);
+        SetDefault(sizeof one, one);
+    }
+    // The threads started from now on start where the kernel puts them.
+    void End() const {
+        if (!others_.empty()) {
+            SetDefault(0, allowed_);  // a size of 0 takes the set away
+        }
+    }
+    // On a helper, first thing: every CPU the batch may use.
+    void Widen() const {
+        if (!others_.empty()) {
+            pthread_setaffinity_np(pthread_self(), sizeof allowed_, &allowed_);
+        }
+    }
+
+private:
+    static void SetDefault(std::size_t size, const cpu_set_t& cpus) {
+        pthread_attr_t attributes;
+        if (pthread_getattr_default_np(&attributes) != 0) {
+            return;
+        }
+        if (pthread_attr_setaffinity_np(&attributes, size, &cpus) == 0) {
+            pthread_setattr_default_np(&attributes);
+        }
+        pthread_attr_destroy(&attributes);
+    }
+
+    cpu_set_t allowed_;
+    std::vector<int> others_;
+};
 
 // The lines of block from begin to end in order, each answer and its '\n'
 // appended to out; once the stop is requested, or answeredElsewhere()
@@ -207,12 +270,19 @@ private:
         for (unsigned i = 1; i < settings_.jobs; ++i) {
             try {
                 Enter();
-                helpers_.emplace_back(&ParallelBatch::Work, this);
+                startingCpus_.Next(i);
+                helpers_.emplace_back(&ParallelBatch::Help, this);
             } catch (const std::system_error&) {
                 Leave();
                 break;
             }
         }
+        startingCpus_.End();
+    }
+
+    void Help() {
+        startingCpus_.Widen();
+        Work();
     }
 
     void Work() {
@@ -573,6 +643,7 @@ private:
     BatchStop& stop_;
     PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
+    const StartingCpus startingCpus_;
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
