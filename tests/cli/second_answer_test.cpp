@@ -47,7 +47,7 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 };
 
-// Some 16 blocks of requests, of every kind of answer: so that the ring
+// Some 2 MB of requests, of every kind of answer: so that the ring
 // fills behind a held piece.
 void WriteRequests(const TempFile& file) {
     std::string requests;
