@@ -137,7 +137,8 @@ private:
 // (another thread gave them their answers), no further answer is begun.
 // The one place where the batch answers. A template, so that one job,
 // whose lines no other thread answers, asks nothing more a line than the
-// stop: 5 instructions of some 2 990 a line (callgrind).
+// stop (the question had cost it 4 instructions of some 2 990 a line,
+// callgrind).
 template <typename AnsweredElsewhere>
 void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const BatchSettings& settings,
                  answer::TextSink& out, const BatchStop& stop, AnsweredElsewhere answeredElsewhere) {
