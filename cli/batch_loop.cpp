@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -69,16 +70,81 @@ void SetThreadStack() {
     pthread_attr_destroy(&attributes);
 }
 
+// Where the helpers start. A thread that the kernel queues behind its
+// creator, on the creator's CPU, may wait there for the next balancing of
+// the CPUs' loads: 2 to 5 ms were measured, all three helpers of four jobs
+// at once, a tenth of the benchmark's 10^6 requests on four CPUs. So each
+// starts on a CPU of its own of those the batch may use, and first thing
+// takes them all back (Widen), so that it can leave one that another
+// process takes.
+class StartingCpus {
+public:
+    StartingCpus() {
+        CPU_ZERO(&allowed_);
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
+            return;  // more CPUs than a cpu_set_t holds: the kernel places them
+        }
+        const int here = sched_getcpu();
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(static_cast<std::size_t>(cpu), &allowed_) && cpu != here) {
+                others_.push_back(cpu);
+            }
+        }
+    }
+
+    // For the thread started next (std::thread's default attributes): the
+    // helper's CPU.
+    void Next(unsigned helper) const {
+        if (others_.empty()) {
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<std::size_t>(others_[(helper - 1) % others_.size()]), &one);
+        SetDefault(sizeof one, one);
+    }
+    // The threads started from now on start where the kernel puts them.
+    void End() const {
+        if (!others_.empty()) {
+            SetDefault(0, allowed_);  // a size of 0 takes the set away
+        }
+    }
+    // On a helper, first thing: every CPU the batch may use.
+    void Widen() const {
+        if (!others_.empty()) {
+            pthread_setaffinity_np(pthread_self(), sizeof allowed_, &allowed_);
+        }
+    }
+
+private:
+    static void SetDefault(std::size_t size, const cpu_set_t& cpus) {
+        pthread_attr_t attributes;
+        if (pthread_getattr_default_np(&attributes) != 0) {
+            return;
+        }
+        if (pthread_attr_setaffinity_np(&attributes, size, &cpus) == 0) {
+            pthread_setattr_default_np(&attributes);
+        }
+        pthread_attr_destroy(&attributes);
+    }
+
+    cpu_set_t allowed_;
+    std::vector<int> others_;
+};
+
 // The lines of block from begin to end in order, each answer and its '\n'
-// appended to out; once the stop is requested, or done is set (another
-// thread answered them), no further answer is begun.
-// The one place where the batch answers.
+// appended to out; once the stop is requested, or answeredElsewhere()
+// (another thread gave them their answers), no further answer is begun.
+// The one place where the batch answers. A template, so that one job,
+// whose lines no other thread answers, asks nothing more a line than the
+// stop (the question had cost it 4 instructions of some 2 990 a line,
+// callgrind).
+template <typename AnsweredElsewhere>
 void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const BatchSettings& settings,
-                 answer::TextSink& out, const BatchStop& stop, const std::atomic<bool>& done) {
+                 answer::TextSink& out, const BatchStop& stop, AnsweredElsewhere answeredElsewhere) {
     const std::string_view lines = block.Lines().substr(0, end);
     auto tooLong = std::lower_bound(block.tooLong.begin(), block.tooLong.end(), begin);
-    for (std::size_t start = begin;
-         start < lines.size() && !stop.Requested() && !done.load(std::memory_order_relaxed);) {
+    for (std::size_t start = begin; start < lines.size() && !stop.Requested() && !answeredElsewhere();) {
         const std::size_t lineEnd = lines.find('\n', start);
         const std::string_view line = lines.substr(start, lineEnd - start);
         if (tooLong != block.tooLong.end() && *tooLong == start) {
@@ -95,8 +161,7 @@ void AnswerLines(const Block& block, std::size_t begin, std::size_t end, const B
 }
 
 void AnswerBlock(const Block& block, const BatchSettings& settings, answer::TextSink& out, const BatchStop& stop) {
-    const std::atomic<bool> notDone{false};
-    AnswerLines(block, 0, block.size, settings, out, stop, notDone);
+    AnswerLines(block, 0, block.size, settings, out, stop, [] { return false; });
 }
 
 void AnswerInOrder(BlockReader& reader, Output& out, const BatchSettings& settings, const BatchStop& stop) {
@@ -160,8 +225,14 @@ class ParallelBatch {
 public:
     // A block a job being answered, and two answered ahead of an older one
     // that takes longer: more slots held more memory and gained nothing.
-    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop)
-        : settings_(settings), reader_(reader), out_(out), stop_(stop), ring_(std::size_t{settings.jobs} + 2) {
+    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop,
+                  PieceWatch* watch)
+        : settings_(settings),
+          reader_(reader),
+          out_(out),
+          stop_(stop),
+          watch_(watch),
+          ring_(std::size_t{settings.jobs} + 2) {
         givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
     ParallelBatch(const ParallelBatch&) = delete;
@@ -200,12 +271,19 @@ private:
         for (unsigned i = 1; i < settings_.jobs; ++i) {
             try {
                 Enter();
-                helpers_.emplace_back(&ParallelBatch::Work, this);
+                startingCpus_.Next(i);
+                helpers_.emplace_back(&ParallelBatch::Help, this);
             } catch (const std::system_error&) {
                 Leave();
                 break;
             }
         }
+        startingCpus_.End();
+    }
+
+    void Help() {
+        startingCpus_.Widen();
+        Work();
     }
 
     void Work() {
@@ -389,9 +467,13 @@ private:
         Piece& piece = slot.pieces[claim.piece];
         answer::TextSink& out = claim.second ? piece.secondAnswers : piece.answers;
         out.Empty();
+        if (watch_ != nullptr) {
+            watch_->Claimed(claim.block, claim.piece, claim.second);
+        }
         std::exception_ptr failure;
         try {
-            AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_, piece.done);
+            AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_,
+                        [&piece] { return piece.done.load(std::memory_order_relaxed); });
         } catch (const std::bad_alloc&) {
             if (claim.second) {
                 return true;  // the piece's first thread answers it
@@ -403,7 +485,11 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        if (piece.done.exchange(true, std::memory_order_acq_rel)) {
+        const bool first = !piece.done.exchange(true, std::memory_order_acq_rel);
+        if (watch_ != nullptr) {
+            watch_->Ended(claim.block, claim.piece, claim.second, first);
+        }
+        if (!first) {
             return true;  // the other thread ended first
         }
         piece.held = &out;
@@ -556,7 +642,9 @@ private:
     BlockReader& reader_;  // used by the thread at the input
     Output& out_;          // used by the thread that is writing
     BatchStop& stop_;
+    PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
+    const StartingCpus startingCpus_;
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
@@ -575,10 +663,10 @@ private:
 
 }  // namespace
 
-void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop) {
+void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop, PieceWatch* watch) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch(settings, reader, out, stop).Run();
+        ParallelBatch(settings, reader, out, stop, watch).Run();
     } else {
         AnswerInOrder(reader, out, settings, stop);
     }
