@@ -91,9 +91,12 @@ std::string Quoted(std::string_view text) {
 // keeps its reader in registers only while no call is handed the reader's
 // address: the compiler would then keep it in memory, and read it again
 // after every store into the request. So what goes out of line on the way
-// takes a copy (String's DecodeString, ReadKey, NotAString), and Fault is
-// always inlined. A step that refuses the line keeps why in refusal_ and
-// gives false, which every step above it passes on.
+// takes a copy (String's DecodeString, ReadKey, NotAString), and Fault,
+// String and SkipPlainBytes are always inlined: left to clang, the page's
+// module called SkipPlainBytes (or String) with the reader's address, and
+// its reader, in memory, stored and loaded pos_ again around every value
+// (its lines 1-6 % slower). A step that refuses the line keeps why in
+// refusal_ and gives false, which every step above it passes on.
 class LineReader {
 public:
     LineReader(std::string_view line, Refusal& refusal) : line_(line), refusal_(&refusal) {
@@ -146,7 +149,7 @@ public:
     // when it has no escapes, else the decoded text appended to storage and
     // viewed there, into text. A string of plain bytes alone, the usual
     // value, is passed by one scan here; the rest by DecodeString.
-    bool String(std::string& storage, std::string_view& text) {
+    [[gnu::always_inline]] bool String(std::string& storage, std::string_view& text) {
         const std::size_t open = pos_;
         ++pos_;
         SkipPlainBytes();
@@ -249,7 +252,7 @@ private:
     // control bytes, the first of them where the line ends, so the lowest
     // mark is the first byte refused or the end. A line of fewer than
     // eight bytes is scanned one byte at a time.
-    void SkipPlainBytes() {
+    [[gnu::always_inline]] void SkipPlainBytes() {
         const char* at = line_.data() + pos_;
         const char* end = line_.data() + line_.size();
         if constexpr (std::endian::native == std::endian::little) {

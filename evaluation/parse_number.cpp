@@ -51,28 +51,63 @@ private:
     size_t pos_ = 0;
 };
 
+// Whether m × 10 + digit still fits 64 bits, m ≤ (2^64 − 1 − digit) / 10,
+// put without that division: natively the compiler makes it a product, but
+// WebAssembly has no 64-bit multiply-high and divides, once a digit. With
+// 2^64 − 1 = 10 · kMostTenth + 5, an m below kMostTenth takes any digit
+// (m · 10 + 9 ≤ 10 · kMostTenth − 1), kMostTenth a digit up to 5, and a
+// larger m none ((kMostTenth + 1) · 10 > 2^64 − 1).
+//   (1844674407370955161, 5) → true     (1844674407370955161, 6) → false
+constexpr uint64_t kMostTenth = std::numeric_limits<uint64_t>::max() / 10;
+constexpr bool FitsAnotherDigit(uint64_t m, unsigned digit) {
+    return m < kMostTenth || (m == kMostTenth && digit <= std::numeric_limits<uint64_t>::max() % 10);
+}
+// The division's form, around the edge and at both ends, for every digit.
+constexpr bool FitsAsTheDivisionSays() {
+    for (const uint64_t m : {uint64_t{0}, kMostTenth - 2, kMostTenth - 1, kMostTenth, kMostTenth + 1,
+                             kMostTenth + 2, std::numeric_limits<uint64_t>::max()}) {
+        for (unsigned digit = 0; digit <= 9; ++digit) {
+            if (FitsAnotherDigit(m, digit) != (m <= (std::numeric_limits<uint64_t>::max() - digit) / 10)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(FitsAsTheDivisionSays());
+
 // The mantissa M, built as M = M × 10 + digit with both steps rounded to
 // extended. While the result fits 64 bits every step is exact, so a plain
 // integer carries M until the first step that would not fit; from there on
 // the steps are done in extended arithmetic.
 class Mantissa {
 public:
-    void Take(unsigned digit) {
+    // Takes the digits into M. It stops at an overflow of M: the text fails
+    // then, and the digits left make no difference. The integer is carried
+    // in a local, not through the mantissa's memory at every digit.
+    void Take(std::string_view digits) {
+        size_t i = 0;
         if (!extended_) {
-            if (whole_ <= (std::numeric_limits<uint64_t>::max() - digit) / 10) {
-                whole_ = whole_ * 10 + digit;
-                return;
+            uint64_t whole = whole_;
+            for (; i < digits.size() && FitsAnotherDigit(whole, DigitAt(digits, i)); ++i) {
+                whole = whole * 10 + DigitAt(digits, i);
             }
+            whole_ = whole;
+            if (i == digits.size()) return;
             extended_ = true;
             value_ = ExtendedFromUInt64(whole_);
         }
-        value_ = Add(Multiply(value_, T1[1], flags_), ExtendedFromUInt64(digit), flags_);
+        for (; i < digits.size() && !Overflowed(); ++i) {
+            value_ = Add(Multiply(value_, T1[1], flags_), ExtendedFromUInt64(DigitAt(digits, i)), flags_);
+        }
     }
 
     bool Overflowed() const { return flags_.overflow; }
     Extended Value() const { return extended_ ? value_ : ExtendedFromUInt64(whole_); }
 
 private:
+    static unsigned DigitAt(std::string_view digits, size_t i) { return static_cast<unsigned>(digits[i] - '0'); }
+
     bool extended_ = false;
     uint64_t whole_ = 0;
     Extended value_;
@@ -91,14 +126,6 @@ std::string_view SkipDigits(Cursor& in, std::string_view text) {
     const size_t start = in.Position();
     while (in.AtDigit()) in.NextDigit();
     return text.substr(start, in.Position() - start);
-}
-
-// Takes the digits into M. It stops at an overflow of M: the text fails
-// then, and the digits left make no difference.
-void TakeDigits(std::string_view digits, Mantissa& mantissa) {
-    for (size_t i = 0; i < digits.size() && !mantissa.Overflowed(); ++i) {
-        mantissa.Take(static_cast<unsigned>(digits[i] - '0'));
-    }
 }
 
 // The digits after "E": E = 10·E + digit until E reaches the limit, so
@@ -124,8 +151,8 @@ Outcome<Reading> ReadAnyNumber(std::string_view text, char separator) {
     const std::optional<NumberPieces> pieces = ScanNumber(text, separator);
     if (!pieces) return Failure::InvalidNumber(text);
     Mantissa mantissa;
-    TakeDigits(pieces->whole, mantissa);
-    TakeDigits(pieces->fraction, mantissa);
+    mantissa.Take(pieces->whole);
+    mantissa.Take(pieces->fraction);
     if (mantissa.Overflowed()) return Failure::InvalidNumber(text);
     const int64_t scale = pieces->exponent - static_cast<int64_t>(pieces->fraction.size());
     return Reading{pieces->negative, mantissa.Value(), static_cast<int>(std::max(scale, kVanishingScale))};
