@@ -174,17 +174,24 @@ test('every request target gets an answer, and the server goes on', async () => 
 });
 
 // A link to the file outside is renamed over a served file and a regular
-// file back, over and over, while the file is asked for.
+// file back, over and over, while the file is asked for. Each stays a
+// millisecond: a request's steps (the real path, the status, the open)
+// then often fall within one regular file's time, as the second check
+// needs, however slowly a busy machine runs them, and many still straddle
+// a swap.
 test('a link swapped in while the file is served never hands out the file outside', async () => {
   const swapper = spawn(process.execPath, ['-e', `
     const { renameSync, symlinkSync, writeFileSync } = require('node:fs');
     const [dir] = process.argv.slice(1);
+    const pause = new Int32Array(new SharedArrayBuffer(4));
     process.stdout.write('ready\\n');
     for (;;) {
       symlinkSync(dir + '/secret.txt', dir + '/link');
       renameSync(dir + '/link', dir + '/site/swapped.txt');
+      Atomics.wait(pause, 0, 0, 1);
       writeFileSync(dir + '/file', 'insides');
       renameSync(dir + '/file', dir + '/site/swapped.txt');
+      Atomics.wait(pause, 0, 0, 1);
     }`, dir], { stdio: ['ignore', 'pipe', 'inherit'] });
   await new Promise((resolve) => swapper.stdout.once('data', resolve));
   const agent = new Agent({ keepAlive: true, maxSockets: 8 });
