@@ -13,7 +13,9 @@
 // their order; a slot is read into again once its block is written and
 // no thread works on it. No thread hands work to another: a thread sleeps
 // only when no piece is left to claim while another reads, or while the
-// ring is full. A thread that cannot start, or that runs out of memory
+// ring is full, or, where the threads stay on their CPUs, while a pipe
+// has no input for it, beside every other thread with nothing to do, so
+// that whichever runs first when the input comes reads it. A thread that cannot start, or that runs out of memory
 // (it gives its piece back for the next thread to answer), leaves its
 // part to the others; the last one left fails as one job would. One flag,
 // the BatchStop, ends every thread; the lock is taken to set it (Halt) so
@@ -75,24 +77,22 @@ void SetThreadStack() {
 // creator, on the creator's CPU, may wait there for the next balancing of
 // the CPUs' loads: 2 to 5 ms were measured, all three helpers of four jobs
 // at once, a tenth of the benchmark's 10^6 requests on four CPUs. So each
-// helper starts on a CPU of its own of those the batch may use, and first
-// thing takes them all back (Settle), so that it can leave one that another
-// process takes; but where a thread runs on each of them and the input is
-// a file, each thread, the main one too, stays on its CPU to the end.
-// Left free there, the kernel put no thread of four on the CPU another
-// process kept busy, but two on one of the other three, and queued a
-// thread it woke behind the one that woke it while a CPU was idle, 3 to
-// 6 ms at a time; staying, the thread that shares its CPU runs at half
-// speed and the pieces answered twice keep the output from waiting for it
-// (4 x 10^6 requests, one CPU of four busy: 218 ms against 254 ms, --jobs
-// 3 244 ms). A thread that waits for a pipe's input has to run where a CPU
-// is free when the input comes: staying, the one on the busy CPU held the
-// input for a time slice once woken (from cat, 296 to 340 ms in seven
-// runs against 285 to 308 ms).
+// helper starts on a CPU of its own of those the batch may use. With
+// fewer threads than those CPUs, each then takes them all back (Settle),
+// so that it can leave one that another process takes; with a thread for
+// each, every thread, the main one too, stays on its CPU to the end.
+// Left free, the kernel put no thread of four on the CPU another process
+// kept busy, but two on one of the other three, and queued a thread it
+// woke behind the one that woke it while a CPU was idle, 3 to 6 ms at a
+// time; staying, the thread that shares its CPU runs at half speed and
+// the pieces answered twice keep the output from waiting for it (4 x 10^6
+// requests from a file, one CPU of four busy: 218 ms against 254 ms,
+// --jobs 3 244 ms). Through a pipe the thread at the input, woken on the
+// busy CPU when the input came, held it for a time slice; so there the
+// threads wait for the input together (ParallelBatch::AwaitedInput).
 class ThreadCpus {
 public:
-    // jobs: the batch's threads; input: its input.
-    ThreadCpus(unsigned jobs, int input) {
+    explicit ThreadCpus(unsigned jobs) {
         CPU_ZERO(&allowed_);
         if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
             return;  // more CPUs than a cpu_set_t holds: the kernel places them
@@ -103,9 +103,11 @@ public:
                 others_.push_back(cpu);
             }
         }
-        struct stat status;
-        stay_ = here_ >= 0 && jobs == others_.size() + 1 && fstat(input, &status) == 0 && S_ISREG(status.st_mode);
+        stay_ = here_ >= 0 && jobs == others_.size() + 1;
     }
+
+    // Whether each thread stays on a CPU of its own.
+    bool Stay() const { return stay_; }
 
     // On the main thread, before the helpers start: its CPU, where each
     // thread stays on its own.
@@ -269,7 +271,8 @@ public:
           out_(out),
           stop_(stop),
           watch_(watch),
-          cpus_(settings.jobs, input),
+          cpus_(settings.jobs),
+          awaitTogether_(cpus_.Stay() && MayWait(input)),
           ring_(std::size_t{settings.jobs} + 2) {
         givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
@@ -363,6 +366,9 @@ private:
                 break;
             }
             if (!inputEnded_ && !reading_ && ring_.HasRoom()) {
+                if (AwaitedInput(lock)) {
+                    continue;
+                }
                 switch (ReadBlock(lock, claim)) {
                     case Reading::kRead:
                         return true;
@@ -383,6 +389,42 @@ private:
         }
         --working_;
         return false;
+    }
+
+    // Whether a read of input may wait: anything but a regular file.
+    static bool MayWait(int input) {
+        struct stat status;
+        return fstat(input, &status) != 0 || !S_ISREG(status.st_mode);
+    }
+
+    // Under the lock, the input free: where the threads wait for it
+    // together, and no input is ready, waits for it, let go, beside every
+    // other thread with nothing to do (woken to wait with it); true once
+    // it has. So the thread the input comes to is whichever runs first,
+    // not one that waits for its CPU, the input held, while another
+    // process runs there (with cat on the same four CPUs and one busy,
+    // 4 x 10^6 requests: 289 ms against 308 ms, --jobs 3 286 ms).
+    bool AwaitedInput(std::unique_lock<std::mutex>& lock) {
+        if (!awaitTogether_) {
+            return false;
+        }
+        reading_ = true;  // the reader is this thread's while it looks
+        lock.unlock();
+        const bool waits = reader_.WouldWait();
+        lock.lock();
+        reading_ = false;
+        if (!waits) {
+            return false;
+        }
+        lock.unlock();
+        workable_.notify_all();
+        try {
+            reader_.AwaitInput();
+        } catch (const InputError&) {
+            // The input cannot be waited for: the read at it reports why.
+        }
+        lock.lock();
+        return true;
     }
 
     enum class Reading { kRead, kEnded, kOutOfMemory };
@@ -685,6 +727,7 @@ private:
     PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
     const ThreadCpus cpus_;
+    const bool awaitTogether_;  // no thread waits for the input at it
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 

@@ -4,8 +4,8 @@
 // another thread has answered that piece a second time, or the second
 // thread is held until the first has ended; the output is byte for byte
 // one job's and each piece's answers are written once. And where the
-// threads run: each on a CPU of its own from a file when there is one for
-// each CPU, on them all otherwise.
+// threads run: each on a CPU of its own when there is one for each CPU,
+// from a file and through a pipe, on them all otherwise.
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -269,7 +269,7 @@ std::string AnswersThroughAPipe(const TempFile& requests, unsigned jobs, PieceWa
     return answers;
 }
 
-TEST(ThreadCpus, FromAFileEachOfAThreadACpuStaysOnItsOwn) {
+TEST(ThreadCpus, AThreadForEachCpuStaysOnItsOwn) {
     const cpu_set_t all = OwnCpus();
     const auto cpus = static_cast<unsigned>(CPU_COUNT(&all));
     if (cpus < 2) {
@@ -285,10 +285,10 @@ TEST(ThreadCpus, FromAFileEachOfAThreadACpuStaysOnItsOwn) {
     const cpu_set_t after = OwnCpus();
     EXPECT_TRUE(CPU_EQUAL(&after, &all));  // the main thread's CPUs given back
 
-    // A thread that waits for a pipe's input goes where a CPU is free.
+    // Through a pipe too, the threads waiting for its input together.
     CpuWatch piped;
     EXPECT_EQ(AnswersThroughAPipe(requests, cpus, &piped), oneJob);
-    EXPECT_TRUE(piped.AllOn(all));
+    EXPECT_TRUE(piped.EachOnACpuOfItsOwn());
 
     if (cpus > 2) {  // fewer threads than CPUs leave a CPU that another process takes
         CpuWatch fewer;
