@@ -13,7 +13,9 @@
 // their order; a slot is read into again once its block is written and
 // no thread works on it. No thread hands work to another: a thread sleeps
 // only when no piece is left to claim while another reads, or while the
-// ring is full. A thread that cannot start, or that runs out of memory
+// ring is full, or, where the threads stay on their CPUs, while a pipe
+// has no input for it, beside every other thread with nothing to do, so
+// that whichever runs first when the input comes reads it. A thread that cannot start, or that runs out of memory
 // (it gives its piece back for the next thread to answer), leaves its
 // part to the others; the last one left fails as one job would. One flag,
 // the BatchStop, ends every thread; the lock is taken to set it (Halt) so
@@ -23,6 +25,7 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -70,38 +73,61 @@ void SetThreadStack() {
     pthread_attr_destroy(&attributes);
 }
 
-// Where the helpers start. A thread that the kernel queues behind its
+// Where the threads run. A thread that the kernel queues behind its
 // creator, on the creator's CPU, may wait there for the next balancing of
 // the CPUs' loads: 2 to 5 ms were measured, all three helpers of four jobs
 // at once, a tenth of the benchmark's 10^6 requests on four CPUs. So each
-// starts on a CPU of its own of those the batch may use, and first thing
-// takes them all back (Widen), so that it can leave one that another
-// process takes.
-class StartingCpus {
+// helper starts on a CPU of its own of those the batch may use. With
+// fewer threads than those CPUs, each then takes them all back (Settle),
+// so that it can leave one that another process takes; with a thread for
+// each, every thread, the main one too, stays on its CPU to the end.
+// Left free, the kernel put no thread of four on the CPU another process
+// kept busy, but two on one of the other three, and queued a thread it
+// woke behind the one that woke it while a CPU was idle, 3 to 6 ms at a
+// time; staying, the thread that shares its CPU runs at half speed and
+// the pieces answered twice keep the output from waiting for it (4 x 10^6
+// requests from a file, one CPU of four busy: 218 ms against 254 ms,
+// --jobs 3 244 ms). Through a pipe the thread at the input, woken on the
+// busy CPU when the input came, held it for a time slice; so there the
+// threads wait for the input together (ParallelBatch::AwaitedInput).
+class ThreadCpus {
 public:
-    StartingCpus() {
+    explicit ThreadCpus(unsigned jobs) {
         CPU_ZERO(&allowed_);
         if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0) {
             return;  // more CPUs than a cpu_set_t holds: the kernel places them
         }
-        const int here = sched_getcpu();
+        here_ = sched_getcpu();
         for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(static_cast<std::size_t>(cpu), &allowed_) && cpu != here) {
+            if (CPU_ISSET(static_cast<std::size_t>(cpu), &allowed_) && cpu != here_) {
                 others_.push_back(cpu);
             }
         }
+        stay_ = here_ >= 0 && jobs == others_.size() + 1;
     }
 
+    // Whether each thread stays on a CPU of its own.
+    bool Stay() const { return stay_; }
+
+    // On the main thread, before the helpers start: its CPU, where each
+    // thread stays on its own.
+    void Hold() const {
+        if (stay_) {
+            SetOwn(One(here_));
+        }
+    }
+    // On the main thread, once the helpers have ended: every CPU again.
+    void Release() const {
+        if (stay_) {
+            SetOwn(allowed_);
+        }
+    }
     // For the thread started next (std::thread's default attributes): the
     // helper's CPU.
     void Next(unsigned helper) const {
-        if (others_.empty()) {
-            return;
+        if (!others_.empty()) {
+            SetDefault(sizeof(cpu_set_t), One(CpuOf(helper)));
         }
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(static_cast<std::size_t>(others_[(helper - 1) % others_.size()]), &one);
-        SetDefault(sizeof one, one);
     }
     // The threads started from now on start where the kernel puts them.
     void End() const {
@@ -109,14 +135,25 @@ public:
             SetDefault(0, allowed_);  // a size of 0 takes the set away
         }
     }
-    // On a helper, first thing: every CPU the batch may use.
-    void Widen() const {
+    // On a helper, first thing: every CPU the batch may use, or its own
+    // where each thread stays on its own (set again: a thread started
+    // with attributes of its own, as ThreadSanitizer starts them, started
+    // where the kernel put it).
+    void Settle(unsigned helper) const {
         if (!others_.empty()) {
-            pthread_setaffinity_np(pthread_self(), sizeof allowed_, &allowed_);
+            SetOwn(stay_ ? One(CpuOf(helper)) : allowed_);
         }
     }
 
 private:
+    int CpuOf(unsigned helper) const { return others_[(helper - 1) % others_.size()]; }
+    static cpu_set_t One(int cpu) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<std::size_t>(cpu), &one);
+        return one;
+    }
+    static void SetOwn(const cpu_set_t& cpus) { pthread_setaffinity_np(pthread_self(), sizeof cpus, &cpus); }
     static void SetDefault(std::size_t size, const cpu_set_t& cpus) {
         pthread_attr_t attributes;
         if (pthread_getattr_default_np(&attributes) != 0) {
@@ -129,7 +166,9 @@ private:
     }
 
     cpu_set_t allowed_;
+    int here_ = -1;
     std::vector<int> others_;
+    bool stay_ = false;  // each thread on a CPU of its own to the end
 };
 
 // The lines of block from begin to end in order, each answer and its '\n'
@@ -225,13 +264,15 @@ class ParallelBatch {
 public:
     // A block a job being answered, and two answered ahead of an older one
     // that takes longer: more slots held more memory and gained nothing.
-    ParallelBatch(const BatchSettings& settings, BlockReader& reader, Output& out, BatchStop& stop,
+    ParallelBatch(const BatchSettings& settings, int input, BlockReader& reader, Output& out, BatchStop& stop,
                   PieceWatch* watch)
         : settings_(settings),
           reader_(reader),
           out_(out),
           stop_(stop),
           watch_(watch),
+          cpus_(settings.jobs),
+          awaitTogether_(cpus_.Stay() && MayWait(input)),
           ring_(std::size_t{settings.jobs} + 2) {
         givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
@@ -244,6 +285,7 @@ public:
         Start();
         Work();
         Join();
+        cpus_.Release();
         if (failure_) {
             std::rethrow_exception(failure_);
         }
@@ -267,22 +309,23 @@ private:
         mallopt(M_ARENA_MAX, 1);
 #endif
         SetThreadStack();
+        cpus_.Hold();
         helpers_.reserve(settings_.jobs - 1);
         for (unsigned i = 1; i < settings_.jobs; ++i) {
             try {
                 Enter();
-                startingCpus_.Next(i);
-                helpers_.emplace_back(&ParallelBatch::Help, this);
+                cpus_.Next(i);
+                helpers_.emplace_back(&ParallelBatch::Help, this, i);
             } catch (const std::system_error&) {
                 Leave();
                 break;
             }
         }
-        startingCpus_.End();
+        cpus_.End();
     }
 
-    void Help() {
-        startingCpus_.Widen();
+    void Help(unsigned helper) {
+        cpus_.Settle(helper);
         Work();
     }
 
@@ -323,6 +366,9 @@ private:
                 break;
             }
             if (!inputEnded_ && !reading_ && ring_.HasRoom()) {
+                if (AwaitedInput(lock)) {
+                    continue;
+                }
                 switch (ReadBlock(lock, claim)) {
                     case Reading::kRead:
                         return true;
@@ -343,6 +389,42 @@ private:
         }
         --working_;
         return false;
+    }
+
+    // Whether a read of input may wait: anything but a regular file.
+    static bool MayWait(int input) {
+        struct stat status;
+        return fstat(input, &status) != 0 || !S_ISREG(status.st_mode);
+    }
+
+    // Under the lock, the input free: where the threads wait for it
+    // together, and no input is ready, waits for it, let go, beside every
+    // other thread with nothing to do (woken to wait with it); true once
+    // it has. So the thread the input comes to is whichever runs first,
+    // not one that waits for its CPU, the input held, while another
+    // process runs there (with cat on the same four CPUs and one busy,
+    // 4 x 10^6 requests: 289 ms against 308 ms, --jobs 3 286 ms).
+    bool AwaitedInput(std::unique_lock<std::mutex>& lock) {
+        if (!awaitTogether_) {
+            return false;
+        }
+        reading_ = true;  // the reader is this thread's while it looks
+        lock.unlock();
+        const bool waits = reader_.WouldWait();
+        lock.lock();
+        reading_ = false;
+        if (!waits) {
+            return false;
+        }
+        lock.unlock();
+        workable_.notify_all();
+        try {
+            reader_.AwaitInput();
+        } catch (const InputError&) {
+            // The input cannot be waited for: the read at it reports why.
+        }
+        lock.lock();
+        return true;
     }
 
     enum class Reading { kRead, kEnded, kOutOfMemory };
@@ -644,7 +726,8 @@ private:
     BatchStop& stop_;
     PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
-    const StartingCpus startingCpus_;
+    const ThreadCpus cpus_;
+    const bool awaitTogether_;  // no thread waits for the input at it
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined
 
@@ -666,7 +749,7 @@ private:
 void ServeBatch(int input, Output& out, const BatchSettings& settings, BatchStop& stop, PieceWatch* watch) {
     BlockReader reader(input, settings.maxRequest, stop);
     if (settings.jobs > 1) {
-        ParallelBatch(settings, reader, out, stop, watch).Run();
+        ParallelBatch(settings, input, reader, out, stop, watch).Run();
     } else {
         AnswerInOrder(reader, out, settings, stop);
     }

@@ -89,6 +89,10 @@ bool BlockReader::Next(Block& block) {
     }
 }
 
+bool BlockReader::WouldWait() const {
+    return !failure_ && !ended_ && !stop_.Requested() && !HasLinesToHand() && !InputReady();
+}
+
 bool BlockReader::HasLinesToHand() const {
     return pending_.size > 0 && (ended_ || pending_.size >= kBlock || lineGoesOn_ || !InputReady());
 }
@@ -102,7 +106,6 @@ bool BlockReader::InputReady() const {
     return ready != 0;  // an error is for the read to report
 }
 
-// Waits for input or for the stop; false for the stop.
 bool BlockReader::AwaitInput() const {
     pollfd requests[] = {{fd_, POLLIN, 0}, {stop_.WakeFd(), POLLIN, 0}};
     while (poll(requests, 2, -1) < 0) {

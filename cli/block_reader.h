@@ -68,10 +68,15 @@ public:
     // that another thread may call it again.
     bool Next(Block& block);
 
+    // Whether Next would now wait for input: no lines to hand, the input
+    // not ended and nothing ready on it.
+    bool WouldWait() const;
+    // Waits for input or for the stop; false for the stop.
+    bool AwaitInput() const;
+
 private:
     bool HasLinesToHand() const;
     bool InputReady() const;
-    bool AwaitInput() const;
     void Fill();
     void Took(std::size_t from, std::size_t count);
     void EndInput();

@@ -15,6 +15,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/cli/process.h"
@@ -224,14 +226,18 @@ TEST(CliProcess, BatchOnThreadsRefusesOverlongLinesWhereOneJobDoes) {
 
 class BatchJobs : public testing::TestWithParam<const char*> {
 protected:
-    // args, then --jobs and the count, then --batch.
+    // args, then --jobs and the count (none for the default: a thread for
+    // each CPU, each staying on its own), then --batch.
     static std::vector<std::string> Batch(std::vector<std::string> args = {}) {
-        args.insert(args.end(), {"--jobs", GetParam(), "--batch"});
+        if (std::string_view(GetParam()) != "default") {
+            args.insert(args.end(), {"--jobs", GetParam()});
+        }
+        args.emplace_back("--batch");
         return args;
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(OneAndMany, BatchJobs, testing::Values("1", "4"));
+INSTANTIATE_TEST_SUITE_P(OneAndMany, BatchJobs, testing::Values("1", "4", "default"));
 
 // The signals that stop a batch, and its exit status for each.
 struct Stop {

@@ -3,8 +3,12 @@
 // is held inside a piece it claimed (cli/batch_loop.h's PieceWatch) until
 // another thread has answered that piece a second time, or the second
 // thread is held until the first has ended; the output is byte for byte
-// one job's and each piece's answers are written once.
+// one job's and each piece's answers are written once. And where the
+// threads run: each on a CPU of its own when there is one for each CPU,
+// from a file and through a pipe, on them all otherwise.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +20,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "cli/batch_loop.h"
 #include "cli/batch_stop.h"
@@ -61,14 +67,18 @@ void WriteRequests(const TempFile& file) {
     ASSERT_EQ(pwrite(file.Fd(), requests.data(), requests.size(), 0), static_cast<ssize_t>(requests.size()));
 }
 
-std::string Answers(const TempFile& requests, unsigned jobs, PieceWatch* watch) {
+std::string AnswersFrom(int input, unsigned jobs, PieceWatch* watch) {
     TempFile answers;
     BatchStop stop;
     Output out(answers.Fd());
     out.GiveUpOnStop(stop);
-    EXPECT_EQ(lseek(requests.Fd(), 0, SEEK_SET), 0);
-    ServeBatch(requests.Fd(), out, {1 << 20, jobs, '.'}, stop, watch);
+    ServeBatch(input, out, {1 << 20, jobs, '.'}, stop, watch);
     return answers.Text();
+}
+
+std::string Answers(const TempFile& requests, unsigned jobs, PieceWatch* watch) {
+    EXPECT_EQ(lseek(requests.Fd(), 0, SEEK_SET), 0);
+    return AnswersFrom(requests.Fd(), jobs, watch);
 }
 
 enum class Held { kFirst, kSecond };
@@ -188,6 +198,102 @@ TEST(SecondAnswer, AHeldPieceIsWrittenOnceByWhicheverThreadEndsFirst) {
         EXPECT_EQ(watch.FirstEndedFirst(), c.held == Held::kSecond);
         EXPECT_EQ(watch.SecondEndedFirst(), c.held == Held::kFirst);
         EXPECT_FALSE(watch.AnyAnsweredTwice());
+    }
+}
+
+cpu_set_t OwnCpus() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    EXPECT_EQ(pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus), 0);
+    return cpus;
+}
+
+// The CPUs of each thread whenever it claims a piece.
+class CpuWatch : public PieceWatch {
+public:
+    void Claimed(std::uint64_t, unsigned, bool) override {
+        const cpu_set_t cpus = OwnCpus();
+        const std::lock_guard lock(mutex_);
+        seen_.push_back({std::this_thread::get_id(), cpus});
+    }
+    void Ended(std::uint64_t, unsigned, bool, bool) override {}
+
+    // Whether every thread had only one CPU whenever it claimed, one that
+    // no other thread had.
+    bool EachOnACpuOfItsOwn() const {
+        for (const Seen& one : seen_) {
+            if (CPU_COUNT(&one.cpus) != 1) {
+                return false;
+            }
+            for (const Seen& other : seen_) {
+                if (CPU_EQUAL(&one.cpus, &other.cpus) != (one.thread == other.thread)) {
+                    return false;
+                }
+            }
+        }
+        return !seen_.empty();
+    }
+    // Whether every thread had all of cpus whenever it claimed.
+    bool AllOn(const cpu_set_t& cpus) const {
+        return !seen_.empty() &&
+               std::all_of(seen_.begin(), seen_.end(), [&](const Seen& one) { return CPU_EQUAL(&one.cpus, &cpus); });
+    }
+
+private:
+    struct Seen {
+        std::thread::id thread;
+        cpu_set_t cpus;
+    };
+    std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+// requests through a pipe, written by a thread of the test.
+std::string AnswersThroughAPipe(const TempFile& requests, unsigned jobs, PieceWatch* watch) {
+    const std::string text = requests.Text();
+    int ends[2];
+    EXPECT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t wrote = write(ends[1], text.data() + at, text.size() - at);
+            if (wrote <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(wrote);
+        }
+        close(ends[1]);
+    });
+    std::string answers = AnswersFrom(ends[0], jobs, watch);
+    writer.join();
+    close(ends[0]);
+    return answers;
+}
+
+TEST(ThreadCpus, AThreadForEachCpuStaysOnItsOwn) {
+    const cpu_set_t all = OwnCpus();
+    const auto cpus = static_cast<unsigned>(CPU_COUNT(&all));
+    if (cpus < 2) {
+        GTEST_SKIP() << "one CPU: one job";
+    }
+    TempFile requests;
+    WriteRequests(requests);
+    const std::string oneJob = Answers(requests, 1, nullptr);
+
+    CpuWatch staying;
+    EXPECT_EQ(Answers(requests, cpus, &staying), oneJob);
+    EXPECT_TRUE(staying.EachOnACpuOfItsOwn());
+    const cpu_set_t after = OwnCpus();
+    EXPECT_TRUE(CPU_EQUAL(&after, &all));  // the main thread's CPUs given back
+
+    // Through a pipe too, the threads waiting for its input together.
+    CpuWatch piped;
+    EXPECT_EQ(AnswersThroughAPipe(requests, cpus, &piped), oneJob);
+    EXPECT_TRUE(piped.EachOnACpuOfItsOwn());
+
+    if (cpus > 2) {  // fewer threads than CPUs leave a CPU that another process takes
+        CpuWatch fewer;
+        EXPECT_EQ(Answers(requests, cpus - 1, &fewer), oneJob);
+        EXPECT_TRUE(fewer.AllOn(all));
     }
 }
 
