@@ -25,7 +25,9 @@
 #include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -258,6 +260,38 @@ struct Claim {
     }
 };
 
+// Wakes the threads that wait for a pipe's input together (in poll, beside
+// the input and the stop, where the condition's notify does not reach
+// them) when a piece is given back: else it would wait for the next input,
+// and a client that waits for its answer before it writes again for ever.
+class WorkSignal {
+public:
+    WorkSignal() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    WorkSignal(const WorkSignal&) = delete;
+    WorkSignal& operator=(const WorkSignal&) = delete;
+    ~WorkSignal() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+    // False where no descriptor was left to make it.
+    bool Usable() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    // The count can only fail to grow at 2^64 - 2 raises; one read clears it.
+    void Raise() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t wrote = write(fd_, &one, sizeof one);
+    }
+    void Clear() const {
+        std::uint64_t count;
+        [[maybe_unused]] const ssize_t got = read(fd_, &count, sizeof count);
+    }
+
+private:
+    const int fd_;
+};
+
 // Answers the input to its end or to the stop on up to jobs threads, the
 // caller's among them, as the top of this file tells.
 class ParallelBatch {
@@ -272,7 +306,7 @@ public:
           stop_(stop),
           watch_(watch),
           cpus_(settings.jobs),
-          awaitTogether_(cpus_.Stay() && MayWait(input)),
+          awaitTogether_(cpus_.Stay() && MayWait(input) && givenBackSignal_.Usable()),
           ring_(std::size_t{settings.jobs} + 2) {
         givenBack_.reserve(settings.jobs);  // no allocation where memory ran out
     }
@@ -419,7 +453,7 @@ private:
         lock.unlock();
         workable_.notify_all();
         try {
-            reader_.AwaitInput();
+            reader_.AwaitInput(givenBackSignal_.Fd());
         } catch (const InputError&) {
             // The input cannot be waited for: the read at it reports why.
         }
@@ -549,11 +583,11 @@ private:
         Piece& piece = slot.pieces[claim.piece];
         answer::TextSink& out = claim.second ? piece.secondAnswers : piece.answers;
         out.Empty();
-        if (watch_ != nullptr) {
-            watch_->Claimed(claim.block, claim.piece, claim.second);
-        }
         std::exception_ptr failure;
         try {
+            if (watch_ != nullptr) {
+                watch_->Claimed(claim.block, claim.piece, claim.second);
+            }
             AnswerLines(slot.block, piece.begin, piece.end, settings_, out, stop_,
                         [&piece] { return piece.done.load(std::memory_order_relaxed); });
         } catch (const std::bad_alloc&) {
@@ -608,6 +642,9 @@ private:
         claim = *oldest;
         ++claim.slot->workers;
         givenBack_.erase(oldest);
+        if (givenBack_.empty() && awaitTogether_) {
+            givenBackSignal_.Clear();
+        }
         return true;
     }
 
@@ -622,6 +659,9 @@ private:
         --working_;
         --claim.slot->workers;
         givenBack_.push_back(claim);
+        if (awaitTogether_) {
+            givenBackSignal_.Raise();
+        }
         workable_.notify_all();
         return true;
     }
@@ -727,6 +767,7 @@ private:
     PieceWatch* const watch_;
     std::vector<std::thread> helpers_;
     const ThreadCpus cpus_;
+    const WorkSignal givenBackSignal_;  // raised while givenBack_ holds pieces, for awaitTogether_
     const bool awaitTogether_;  // no thread waits for the input at it
 
     std::exception_ptr readFailure_;  // set by the thread at the input, read once the threads are joined

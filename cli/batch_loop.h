@@ -30,7 +30,8 @@ struct BatchSettings {
 // on the thread that does it, for a test to follow them and to hold a
 // thread at a point it chooses. Block n's piece p:
 //   Claimed(n, p, second) before its first line is answered (second: a
-//   thread answers it that another claimed first);
+//   thread answers it that another claimed first); a std::bad_alloc from
+//   it is the answering's, as where memory runs out;
 //   Ended(n, p, second, first) once that thread has stopped answering it
 //   (first: it ended first, and its answers are the ones written), but for
 //   a thread that ran out of memory and left the piece to another.

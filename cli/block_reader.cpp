@@ -106,9 +106,10 @@ bool BlockReader::InputReady() const {
     return ready != 0;  // an error is for the read to report
 }
 
-bool BlockReader::AwaitInput() const {
-    pollfd requests[] = {{fd_, POLLIN, 0}, {stop_.WakeFd(), POLLIN, 0}};
-    while (poll(requests, 2, -1) < 0) {
+bool BlockReader::AwaitInput(int also) const {
+    // poll passes over a negative descriptor.
+    pollfd requests[] = {{fd_, POLLIN, 0}, {stop_.WakeFd(), POLLIN, 0}, {also, POLLIN, 0}};
+    while (poll(requests, 3, -1) < 0) {
         if (errno != EINTR) {
             throw InputError(errno, std::generic_category());
         }

@@ -71,8 +71,9 @@ public:
     // Whether Next would now wait for input: no lines to hand, the input
     // not ended and nothing ready on it.
     bool WouldWait() const;
-    // Waits for input or for the stop; false for the stop.
-    bool AwaitInput() const;
+    // Waits for input, for the stop or for `also` to be readable (if it is
+    // a descriptor); false for the stop.
+    bool AwaitInput(int also = -1) const;
 
 private:
     bool HasLinesToHand() const;

@@ -12,12 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -295,6 +297,58 @@ TEST(ThreadCpus, AThreadForEachCpuStaysOnItsOwn) {
         EXPECT_EQ(Answers(requests, cpus - 1, &fewer), oneJob);
         EXPECT_TRUE(fewer.AllOn(all));
     }
+}
+
+// Runs out of memory, as a thread may, in the first piece it is told of,
+// some time into it: as in a long piece, the other threads have gone back
+// to waiting for the input by then.
+class FirstPieceOutOfMemory : public PieceWatch {
+public:
+    void Claimed(std::uint64_t, unsigned, bool) override {
+        if (!thrown_.exchange(true)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            throw std::bad_alloc();
+        }
+    }
+    void Ended(std::uint64_t, unsigned, bool, bool) override {}
+    bool Thrown() const { return thrown_; }
+
+private:
+    std::atomic<bool> thrown_{false};
+};
+
+// A thread for each CPU, requests through a pipe that stays open: the
+// others wait for its input together, and a piece the first gives back
+// must reach them then, not with the next input (a client that waits for
+// its answer sends none).
+TEST(GivenBack, APieceGivenBackIsAnsweredWithoutMoreInput) {
+    const cpu_set_t all = OwnCpus();
+    const auto cpus = static_cast<unsigned>(CPU_COUNT(&all));
+    if (cpus < 2) {
+        GTEST_SKIP() << "one CPU: one job, which has no other thread to give a piece to";
+    }
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    TempFile answers;
+    BatchStop stop;
+    Output out(answers.Fd());
+    out.GiveUpOnStop(stop);
+    FirstPieceOutOfMemory watch;
+    std::thread batch([&] { ServeBatch(ends[0], out, {1 << 20, cpus, '.'}, stop, &watch); });
+    const std::string request = "{\"a\":\"1\",\"b\":\"5\",\"c\":\"6\"}\n";
+    ASSERT_EQ(write(ends[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (answers.Text().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const std::string answered = answers.Text();
+    close(ends[1]);
+    batch.join();
+    close(ends[0]);
+    EXPECT_TRUE(watch.Thrown());
+    EXPECT_NE(answered.find("\"verdict\":\"Уравнение имеет два корня\"}\n"), std::string::npos) << answered;
+    EXPECT_EQ(answers.Text(), answered);  // and nothing after it
 }
 
 }  // namespace
