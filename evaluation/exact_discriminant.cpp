@@ -447,13 +447,6 @@ ExactSign SignBySizes(const ExactNumber& a, const ExactNumber& b, const ExactNum
     return ExactSign::Undecided;
 }
 
-bool IsNormalDouble(double x) {
-    const uint64_t biased = (std::bit_cast<uint64_t>(x) >> 52) & 0x7ff;
-    return biased != 0 && biased != 0x7ff;
-}
-
-Extended Magnitude(Extended x) { return {static_cast<uint16_t>(x.signExponent & 0x7fff), x.significand}; }
-
 // The sign of D from the extended D of the doubles, where the error bound
 // tells it.
 //

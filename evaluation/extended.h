@@ -58,15 +58,19 @@ Extended SquareRoot(Extended a, FloatFlags& flags);
 // FRNDINT under round-to-nearest: 2.5 → 2, 3.5 → 4, -0.5 → -0.
 Extended RoundToInteger(Extended a, FloatFlags& flags);
 
+// Whether d is a normal double: its biased exponent 1 … 2046 (0 wraps
+// round in the unsigned difference).
+inline bool IsNormalDouble(double d) { return ((std::bit_cast<uint64_t>(d) >> 52) & 0x7ff) - 1 < 0x7fe; }
+
 // Exact: every double is an extended value (subnormal doubles become normal).
 // Inline for the common case, a normal double: its 53 bits with the hidden
 // 1 made explicit at bit 63 and the exponent biased anew, nothing to round
 // or normalise (shifted up by 11, the fraction fills bits 11 to 62).
 Extended ExtendedFromOtherDouble(double d);  // ±0, subnormals, infinities, NaNs
 inline Extended ExtendedFromDouble(double d) {
+    if (!IsNormalDouble(d)) return ExtendedFromOtherDouble(d);
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0 || biased == 0x7ff) return ExtendedFromOtherDouble(d);
     return {static_cast<uint16_t>(((bits >> 48) & 0x8000) | static_cast<uint64_t>(biased - 1023 + kExtendedBias)),
             (uint64_t{1} << 63) | (bits << 11)};
 }
@@ -83,6 +87,7 @@ uint64_t UInt64FromRoundedExtended(Extended x, FloatFlags& flags);
 
 // Inline: the number format and the rounding ask them at every step.
 inline Extended Negate(Extended x) { return {static_cast<uint16_t>(x.signExponent ^ 0x8000), x.significand}; }
+inline Extended Magnitude(Extended x) { return {static_cast<uint16_t>(x.signExponent & 0x7fff), x.significand}; }
 inline bool IsNegative(Extended x) { return (x.signExponent >> 15) != 0; }  // the sign bit, so true for -0
 inline bool IsZero(Extended x) { return (x.signExponent & 0x7fff) == 0 && x.significand == 0; }
 inline bool IsFinite(Extended x) { return (x.signExponent & 0x7fff) != 0x7fff; }

@@ -2,7 +2,6 @@
 #include "evaluation/roots.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -37,8 +36,6 @@ Roots MakeRoots(RootKind kind, Extended first, Extended second, int count) {
     if (kind == RootKind::Two && roots.x[1] < roots.x[0]) std::swap(roots.x[0], roots.x[1]);
     return roots;
 }
-
-Extended Magnitude(Extended x) { return {static_cast<uint16_t>(x.signExponent & 0x7fff), x.significand}; }
 
 // a = 0: b·x + c = 0.
 Roots LinearRoots(Extended b, Extended c) {
@@ -88,11 +85,6 @@ Roots ComplexRoots(Extended a, Extended b, Extended d) {
 // exactly as these steps do. Only the roots' rounding to doubles meets the
 // doubles' edges (overflow, subnormal roots): from the extended value, by
 // the general rounding, where TryNormalDouble does not apply.
-
-bool IsNormalDouble(double x) {
-    const uint64_t biased = (std::bit_cast<uint64_t>(x) >> 52) & 0x7ff;
-    return biased - 1 < 0x7fe;  // 1 … 2046; 0 wraps round
-}
 
 // RoundRoot of the packed value; the normal doubles' range inline, the
 // rest (overflow, subnormal roots) by the general rounding.
