@@ -103,9 +103,9 @@ struct PlotLabel {
 //   out that comes closer than a gap to the one below;
 // - the roots' and the vertex's within the frame (0 ≤ u, v ≤ 1), moved in
 //   where they would cross its edge (a label moved in across is anchored
-//   at that edge, its start at u 0 or its end at u 1): a root's above the x axis, over one
-//   root, ending left of the smaller of two and starting right of the
-//   larger; the vertex's below it where the parabola opens upwards, else
+//   at that edge, its start at u 0 or its end at u 1): a root's above the
+//   x axis, over one root, ending left of the smaller of two and starting
+//   right of the larger; the vertex's below it where the parabola opens upwards, else
 //   above; where that overlaps a label placed before (the roots first) or
 //   a dot, the next place that does not (below the axis, the other side,
 //   beside the vertex), and none where no place is free.

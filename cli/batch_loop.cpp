@@ -15,11 +15,13 @@
 // only when no piece is left to claim while another reads, or while the
 // ring is full, or, where the threads stay on their CPUs, while a pipe
 // has no input for it, beside every other thread with nothing to do, so
-// that whichever runs first when the input comes reads it. A thread that cannot start, or that runs out of memory
-// (it gives its piece back for the next thread to answer), leaves its
-// part to the others; the last one left fails as one job would. One flag,
-// the BatchStop, ends every thread; the lock is taken to set it (Halt) so
-// that a thread about to wait on a condition sees it.
+// that whichever runs first when the input comes reads it. A thread that
+// cannot start, or that runs out of memory (it gives its piece back for
+// the next thread to answer, and a thread waiting for a pipe's input is
+// woken for it), leaves its part to the others; the last one left fails
+// as one job would. One flag, the BatchStop, ends every thread; the lock
+// is taken to set it (Halt) so that a thread about to wait on a condition
+// sees it.
 #include "cli/batch_loop.h"
 
 #include <malloc.h>
